@@ -78,7 +78,8 @@ std::vector<std::string> Log::LinesSince(std::uint64_t mark) {
   std::lock_guard lock(s.mutex);
   std::vector<std::string> out;
   const std::uint64_t first = s.written - s.lines.size();
-  for (std::uint64_t i = std::max(mark, first); i < s.written; ++i) out.push_back(s.lines[i - first]);
+  for (std::uint64_t i = std::max(mark, first); i < s.written; ++i)
+    out.push_back(s.lines[i - first]);
   return out;
 }
 

@@ -1,0 +1,602 @@
+#pragma once
+// The component registry: each component, struct and data-asset type declares once its fields (with their
+// defaults, taken from a default-constructed instance) and its bindable operations. The same table serves
+// the content loader, UI event bindings, animation events, the scenario player and reports.
+//
+//   class LevelSelect : public engine::Component {
+//    public:
+//     int level = 1;
+//     engine::Ref<ui::Toggle> HardToggle;
+//     void LoadLevel(int number);
+//     static void Describe(engine::TypeBuilder<LevelSelect>& b) {
+//       b.Field("level", &LevelSelect::level).Field("HardToggle", &LevelSelect::HardToggle);
+//       b.Op("LoadLevel", &LevelSelect::LoadLevel);
+//       b.ExecutionOrder(-10);
+//     }
+//   };
+//   LONGSHOT_REGISTER(LevelSelect);   // in LevelSelect.cpp
+//
+// A base class that contributes fields writes `template <class T> static void Describe(TypeBuilder<T>&)`
+// and derived Describe functions call it first.
+//
+// Field kinds (FieldTraits) and their JSON: int (whole numbers only), float, bool, std::string, enums
+// (registered with RegisterEnum; member name or number), math::Vec2/Vec3 ([x, y(, z)]), math::Quat (Euler
+// degrees [x, y, z]), math::Color ([r, g, b(, a)] or "#rrggbb(aa)"), Ref<GameObject> ("path"), Ref<T> for a
+// component type ("path#Type" or "path" for the first T on that object), TemplateRef ("Name" of
+// assets/templates/Name.json), DataRef<T> ("Name" of assets/data/Name.json), std::vector of any of these,
+// described structs (JSON objects), EventBinding (a list of {"target", "call", "args"}). null is accepted for
+// every reference.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/math/Math.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class TypeInfo;
+class Registry;
+struct Template;
+
+// A fault in content: `pointer` is the JSON pointer of the offending value, `what()` names the fix.
+class ContentError : public std::runtime_error {
+ public:
+  ContentError(std::string pointer, const std::string& message)
+      : std::runtime_error(message), pointer_(std::move(pointer)) {}
+  const std::string& pointer() const { return pointer_; }
+
+ private:
+  std::string pointer_;
+};
+
+// Where references in content are resolved. The loader resolves within the file being loaded, after every
+// object of it exists (Defer); the scenario player resolves against the live scene at once.
+class Resolver {
+ public:
+  virtual ~Resolver() = default;
+  // The object at `path`, or nullptr. `hint` receives a short description of what is there instead.
+  virtual GameObject* FindObject(std::string_view path, std::string* hint) = 0;
+  virtual const Template* FindTemplate(std::string_view name, std::string* hint) = 0;
+  // The data asset `name` (loading it on first use); throws ContentError for a broken file.
+  virtual void* FindData(std::string_view name, const TypeInfo& type, std::string* hint) = 0;
+  virtual void Defer(std::function<void()> work) = 0;
+  // "#Type" with no path: the first active component of that registered type (live scenes only).
+  virtual Component* FindFirstOfType(std::string_view /*typeName*/) { return nullptr; }
+};
+
+// Passed down while reading a value: the resolver and the JSON pointer of the value.
+struct ReadContext {
+  Resolver& resolver;
+  std::string pointer;
+
+  ReadContext Child(std::string_view key) const;
+  ReadContext Child(std::size_t index) const;
+  [[noreturn]] void Fail(const std::string& message) const { throw ContentError(pointer, message); }
+};
+
+enum class ValueKind {
+  kInt,
+  kFloat,
+  kBool,
+  kText,
+  kEnum,
+  kVec2,
+  kVec3,
+  kQuat,
+  kColor,
+  kObjectRef,
+  kComponentRef,
+  kTemplateRef,
+  kDataRef,
+  kList,
+  kStruct,
+  kBinding,
+};
+const char* KindName(ValueKind kind);
+
+// What a reference field or an argument points at.
+struct Target {
+  GameObject* object = nullptr;
+  Component* component = nullptr;
+  // A struct or data asset reached through a field (with its type), for chains like levels.3.numberOfEnemies.
+  void* data = nullptr;
+  const TypeInfo* dataType = nullptr;
+  explicit operator bool() const { return object || component || data; }
+};
+
+// Arguments of bound operations.
+using Arg = std::variant<std::monostate, int, float, bool, std::string, Ref<GameObject>, Ref<Component>>;
+
+struct ParamInfo {
+  ValueKind kind;
+  std::type_index type = typeid(void);    // the component type for kComponentRef
+  bool (*accepts)(Component*) = nullptr;  // kComponentRef: is it of that type (or derived)?
+};
+
+struct Operation {
+  std::string name;
+  std::vector<ParamInfo> params;
+  std::function<void(Component&, std::span<const Arg>)> invoke;
+};
+
+struct FieldInfo {
+  std::string name;
+  ValueKind kind;
+  // `self` is the address of the described object (the T*, not a Component* of a derived layout).
+  std::function<void(void* self, const Json&, const ReadContext&)> read;
+  std::function<Json(const void* self)> write;
+  // For reference, struct and list fields: what it points at (list fields: element `index`).
+  std::function<Target(void* self, int index)> follow;
+  // Number of elements of a list field.
+  std::function<int(const void* self)> size;
+};
+
+class TypeInfo {
+ public:
+  enum class Category { kComponent, kStruct, kData };
+
+  std::string name;
+  std::type_index type = typeid(void);
+  Category category = Category::kComponent;
+  int executionOrder = 0;
+  std::vector<FieldInfo> fields;
+  std::vector<Operation> operations;
+  std::function<std::unique_ptr<Component>()> createComponent;
+  std::function<std::shared_ptr<void>()> createData;
+  // Component* -> address of the described type inside it.
+  std::function<void*(Component*)> self;
+
+  const FieldInfo* FindField(std::string_view field) const;
+  const Operation* FindOperation(std::string_view op) const;
+  std::string FieldNames() const;
+  std::string OperationNames() const;
+  // Every field of a default-constructed instance as JSON.
+  Json Defaults() const;
+  // Reads the fields of `j` (an object) into `self`; keys in `skip` belong to the caller. Unknown keys fail.
+  void ReadFields(void* self, const Json& j, const ReadContext& ctx,
+                  std::initializer_list<std::string_view> skip) const;
+  Json WriteFields(const void* self) const;
+};
+
+// --- value traits ------------------------------------------------------------------------------------------
+
+template <class T, class Enable = void>
+struct FieldTraits;  // undefined for unsupported types: a compile error names the field type
+
+template <class T>
+class TypeBuilder;
+
+struct EnumInfo {
+  std::vector<std::pair<std::string, int>> members;
+};
+std::map<std::type_index, EnumInfo>& EnumTable();
+template <class E>
+bool RegisterEnum(std::vector<std::pair<std::string, E>> members) {
+  EnumInfo info;
+  for (auto& [n, v] : members)
+    info.members.emplace_back(n, static_cast<int>(v));
+  EnumTable()[typeid(E)] = std::move(info);
+  return true;
+}
+std::string EnumName(std::type_index type, int value);
+
+template <>
+struct FieldTraits<int> {
+  static constexpr ValueKind kKind = ValueKind::kInt;
+  static void Read(const Json& j, int& out, const ReadContext& ctx);
+  static Json Write(const int& v) { return v; }
+};
+template <>
+struct FieldTraits<float> {
+  static constexpr ValueKind kKind = ValueKind::kFloat;
+  static void Read(const Json& j, float& out, const ReadContext& ctx);
+  static Json Write(const float& v) { return v; }
+};
+template <>
+struct FieldTraits<bool> {
+  static constexpr ValueKind kKind = ValueKind::kBool;
+  static void Read(const Json& j, bool& out, const ReadContext& ctx);
+  static Json Write(const bool& v) { return v; }
+};
+template <>
+struct FieldTraits<std::string> {
+  static constexpr ValueKind kKind = ValueKind::kText;
+  static void Read(const Json& j, std::string& out, const ReadContext& ctx);
+  static Json Write(const std::string& v) { return v; }
+};
+template <>
+struct FieldTraits<math::Vec2> {
+  static constexpr ValueKind kKind = ValueKind::kVec2;
+  static void Read(const Json& j, math::Vec2& out, const ReadContext& ctx);
+  static Json Write(const math::Vec2& v) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldTraits<math::Vec3> {
+  static constexpr ValueKind kKind = ValueKind::kVec3;
+  static void Read(const Json& j, math::Vec3& out, const ReadContext& ctx);
+  static Json Write(const math::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldTraits<math::Quat> {
+  static constexpr ValueKind kKind = ValueKind::kQuat;
+  static void Read(const Json& j, math::Quat& out, const ReadContext& ctx);
+  static Json Write(const math::Quat& v);
+};
+template <>
+struct FieldTraits<math::Color> {
+  static constexpr ValueKind kKind = ValueKind::kColor;
+  static void Read(const Json& j, math::Color& out, const ReadContext& ctx);
+  static Json Write(const math::Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static constexpr ValueKind kKind = ValueKind::kEnum;
+  static void Read(const Json& j, E& out, const ReadContext& ctx);
+  static Json Write(const E& v) { return EnumName(typeid(E), static_cast<int>(v)); }
+};
+int ReadEnumValue(const Json& j, std::type_index type, const ReadContext& ctx);
+template <class E>
+void FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>>::Read(const Json& j, E& out,
+                                                               const ReadContext& ctx) {
+  out = static_cast<E>(ReadEnumValue(j, typeid(E), ctx));
+}
+
+// Reference resolution helpers (deferred through the resolver).
+GameObject* ResolveObjectPath(const std::string& path, const ReadContext& ctx);
+Component* ResolveComponentPath(const std::string& text, std::type_index type,
+                                const std::function<bool(Component*)>& isType, const std::string& typeName,
+                                const ReadContext& ctx);
+std::string PathOf(const GameObject* object);
+std::string PathOf(const Component* component);
+std::string RegisteredName(std::type_index type);
+
+template <>
+struct FieldTraits<Ref<GameObject>> {
+  static constexpr ValueKind kKind = ValueKind::kObjectRef;
+  static void Read(const Json& j, Ref<GameObject>& out, const ReadContext& ctx);
+  static Json Write(const Ref<GameObject>& v) { return v ? Json(PathOf(v.Get())) : Json(nullptr); }
+  static Target Follow(const Ref<GameObject>& v) { return Target{.object = v.Get()}; }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static constexpr ValueKind kKind = ValueKind::kComponentRef;
+  static void Read(const Json& j, Ref<T>& out, const ReadContext& ctx) {
+    if (j.is_null()) {
+      out.Reset();
+      return;
+    }
+    if (!j.is_string())
+      ctx.Fail("expected a component reference \"path#Type\" or null, got " + std::string(j.type_name()));
+    std::string text = j.get<std::string>();
+    ReadContext c = ctx;
+    ctx.resolver.Defer([&out, text, c] {
+      Component* found = ResolveComponentPath(
+          text, typeid(T), [](Component* comp) { return dynamic_cast<T*>(comp) != nullptr; },
+          RegisteredName(typeid(T)), c);
+      out.Reset(dynamic_cast<T*>(found));
+    });
+  }
+  static Json Write(const Ref<T>& v) { return v ? Json(PathOf(v.Get())) : Json(nullptr); }
+  static Target Follow(const Ref<T>& v) {
+    T* t = v.Get();
+    return Target{.object = t ? &t->gameObject() : nullptr, .component = t};
+  }
+};
+
+// A reference to a template file (assets/templates/Name.json).
+struct TemplateRef {
+  std::string name;
+  const Template* target = nullptr;
+  explicit operator bool() const { return target != nullptr; }
+};
+template <>
+struct FieldTraits<TemplateRef> {
+  static constexpr ValueKind kKind = ValueKind::kTemplateRef;
+  static void Read(const Json& j, TemplateRef& out, const ReadContext& ctx);
+  static Json Write(const TemplateRef& v) { return v.target ? Json(v.name) : Json(nullptr); }
+};
+
+// A reference to a shared data asset (assets/data/Name.json), loaded once and shared by every user.
+// The asset is owned by the engine's content cache, which outlives every scene that refers to it.
+template <class T>
+struct DataRef {
+  std::string name;
+  T* asset = nullptr;
+  T* operator->() const { return asset; }
+  T& operator*() const { return *asset; }
+  T* get() const { return asset; }
+  explicit operator bool() const { return asset != nullptr; }
+};
+const TypeInfo* FindType(std::type_index type);
+template <class T>
+struct FieldTraits<DataRef<T>> {
+  static constexpr ValueKind kKind = ValueKind::kDataRef;
+  static void Read(const Json& j, DataRef<T>& out, const ReadContext& ctx) {
+    if (j.is_null()) {
+      out = {};
+      return;
+    }
+    if (!j.is_string()) ctx.Fail("expected the name of a data asset (assets/data/NAME.json) or null");
+    const TypeInfo* type = FindType(typeid(T));
+    if (!type) ctx.Fail("data type is not registered");
+    std::string hint;
+    void* found = ctx.resolver.FindData(j.get<std::string>(), *type, &hint);
+    if (!found) ctx.Fail("no data asset '" + j.get<std::string>() + "'" + hint);
+    out.name = j.get<std::string>();
+    out.asset = static_cast<T*>(found);
+  }
+  static Json Write(const DataRef<T>& v) { return v ? Json(v.name) : Json(nullptr); }
+  static Target Follow(const DataRef<T>& v) {
+    return Target{.data = v.get(), .dataType = FindType(typeid(T))};
+  }
+};
+
+// A UI or animation event binding: operations of components called with fixed arguments.
+struct BoundCall {
+  Ref<Component> target;
+  std::string targetPath;
+  const Operation* operation = nullptr;
+  std::vector<Arg> args;
+};
+struct EventBinding {
+  std::vector<BoundCall> calls;
+  // Calls every bound operation whose target still exists, in order.
+  void Invoke() const;
+  bool empty() const { return calls.empty(); }
+};
+template <>
+struct FieldTraits<EventBinding> {
+  static constexpr ValueKind kKind = ValueKind::kBinding;
+  static void Read(const Json& j, EventBinding& out, const ReadContext& ctx);
+  static Json Write(const EventBinding& v);
+};
+
+// Converts JSON to an argument of `param`'s kind; references through the resolver at once.
+Arg ReadArg(const Json& j, const ParamInfo& param, const ReadContext& ctx);
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+  static constexpr ValueKind kKind = ValueKind::kList;
+  static void Read(const Json& j, std::vector<T>& out, const ReadContext& ctx) {
+    if (j.is_null()) {
+      out.clear();
+      return;
+    }
+    if (!j.is_array()) ctx.Fail("expected an array, got " + std::string(j.type_name()));
+    out.clear();
+    out.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i)
+      FieldTraits<T>::Read(j[i], out[i], ctx.Child(i));
+  }
+  static Json Write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (auto& e : v)
+      a.push_back(FieldTraits<T>::Write(e));
+    return a;
+  }
+};
+
+// Described structs as JSON objects.
+template <class T>
+    struct FieldTraits < T,
+    std::enable_if_t < std::is_class_v<T> && !std::is_base_of_v<Component, T> &&
+        requires(TypeBuilder<T> & b) {
+  T::Describe(b);
+} >> {
+  static constexpr ValueKind kKind = ValueKind::kStruct;
+  static void Read(const Json& j, T& out, const ReadContext& ctx) {
+    const TypeInfo* type = FindType(typeid(T));
+    if (!j.is_object())
+      ctx.Fail("expected an object of " + type->name + "'s fields (" + type->FieldNames() + ")");
+    type->ReadFields(&out, j, ctx, {});
+  }
+  static Json Write(const T& v) {
+    return FindType(typeid(T))->WriteFields(&v);
+  }
+  static Target Follow(T & v) {
+    return Target{.data = &v, .dataType = FindType(typeid(T))};
+  }
+};
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct Followable : std::false_type {};
+template <class T>
+requires requires(T& v) {
+  FieldTraits<T>::Follow(v);
+}
+struct Followable<T> : std::true_type {};
+
+template <class A>
+struct ArgTraits;
+template <>
+struct ArgTraits<int> {
+  static ParamInfo Info() { return {ValueKind::kInt}; }
+  static int Get(const Arg& a) { return std::holds_alternative<int>(a) ? std::get<int>(a) : 0; }
+};
+template <>
+struct ArgTraits<float> {
+  static ParamInfo Info() { return {ValueKind::kFloat}; }
+  static float Get(const Arg& a) {
+    if (std::holds_alternative<float>(a)) return std::get<float>(a);
+    if (std::holds_alternative<int>(a)) return static_cast<float>(std::get<int>(a));
+    return 0;
+  }
+};
+template <>
+struct ArgTraits<bool> {
+  static ParamInfo Info() { return {ValueKind::kBool}; }
+  static bool Get(const Arg& a) { return std::holds_alternative<bool>(a) && std::get<bool>(a); }
+};
+template <>
+struct ArgTraits<std::string> {
+  static ParamInfo Info() { return {ValueKind::kText}; }
+  static std::string Get(const Arg& a) {
+    return std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string();
+  }
+};
+template <>
+struct ArgTraits<GameObject*> {
+  static ParamInfo Info() { return {ValueKind::kObjectRef}; }
+  static GameObject* Get(const Arg& a) {
+    return std::holds_alternative<Ref<GameObject>>(a) ? std::get<Ref<GameObject>>(a).Get() : nullptr;
+  }
+};
+template <class C>
+requires std::is_base_of_v<Component, C>
+struct ArgTraits<C*> {
+  static ParamInfo Info() {
+    return {ValueKind::kComponentRef, typeid(C), [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }};
+  }
+  static C* Get(const Arg& a) {
+    return std::holds_alternative<Ref<Component>>(a) ? dynamic_cast<C*>(std::get<Ref<Component>>(a).Get())
+                                                     : nullptr;
+  }
+};
+template <class A>
+using ArgOf = ArgTraits<std::remove_cvref_t<A>>;
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class M, class C>
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, M C::*member) {
+    M T::*m = member;
+    FieldInfo f;
+    f.name = name;
+    f.kind = FieldTraits<M>::kKind;
+    f.read = [m](void* self, const Json& j, const ReadContext& ctx) {
+      FieldTraits<M>::Read(j, static_cast<T*>(self)->*m, ctx);
+    };
+    f.write = [m](const void* self) { return FieldTraits<M>::Write(static_cast<const T*>(self)->*m); };
+    if constexpr (detail::Followable<M>::value) {
+      f.follow = [m](void* self, int) { return FieldTraits<M>::Follow(static_cast<T*>(self)->*m); };
+    } else if constexpr (detail::IsVector<M>::value) {
+      using E = typename M::value_type;
+      if constexpr (detail::Followable<E>::value) {
+        f.follow = [m](void* self, int index) {
+          auto& list = static_cast<T*>(self)->*m;
+          if (index < 0 || index >= static_cast<int>(list.size())) return Target{};
+          return FieldTraits<E>::Follow(list[static_cast<std::size_t>(index)]);
+        };
+      }
+      f.size = [m](const void* self) { return static_cast<int>((static_cast<const T*>(self)->*m).size()); };
+    }
+    Replace(std::move(f));
+    return *this;
+  }
+
+  template <class R, class C, class... A>
+  requires std::is_base_of_v<C, T> && std::is_base_of_v<Component, T> TypeBuilder& Op(const char* name,
+                                                                                      R (C::*fn)(A...)) {
+    Operation op;
+    op.name = name;
+    (op.params.push_back(detail::ArgOf<A>::Info()), ...);
+    op.invoke = [fn](Component& c, std::span<const Arg> args) {
+      T& self = *static_cast<T*>(&c);
+      CallWith(self, fn, args, std::index_sequence_for<A...>{});
+    };
+    std::erase_if(info_.operations, [&](auto& o) { return o.name == op.name; });
+    info_.operations.push_back(std::move(op));
+    return *this;
+  }
+
+  TypeBuilder& ExecutionOrder(int order) {
+    info_.executionOrder = order;
+    return *this;
+  }
+
+ private:
+  template <class R, class C, class... A, std::size_t... I>
+  static void CallWith(T& self, R (C::*fn)(A...), std::span<const Arg> args, std::index_sequence<I...>) {
+    static const Arg kNone;
+    (self.*fn)(detail::ArgOf<A>::Get(I < args.size() ? args[I] : kNone)...);
+  }
+  void Replace(FieldInfo f) {
+    for (auto& existing : info_.fields)
+      if (existing.name == f.name) {
+        existing = std::move(f);
+        return;
+      }
+    info_.fields.push_back(std::move(f));
+  }
+  TypeInfo& info_;
+};
+
+class Registry {
+ public:
+  static Registry& Global();
+
+  template <class T>
+  bool Register(const char* name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = typeid(T);
+    if constexpr (std::is_base_of_v<Component, T>) {
+      info->category = TypeInfo::Category::kComponent;
+      info->createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+      info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+    } else {
+      info->category = TypeInfo::Category::kStruct;
+      info->createData = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    }
+    TypeBuilder<T> b(*info);
+    if constexpr (requires { T::Describe(b); }) T::Describe(b);
+    Add(std::move(info));
+    return true;
+  }
+  // A struct that may also stand alone as a data asset file.
+  template <class T>
+  bool RegisterData(const char* name) {
+    Register<T>(name);
+    types_.back()->category = TypeInfo::Category::kData;
+    return true;
+  }
+
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  // Names close to `name` for error messages ("did you mean ...").
+  std::string Suggest(std::string_view name) const;
+  const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+
+ private:
+  void Add(std::unique_ptr<TypeInfo> info);
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::map<std::string, TypeInfo*, std::less<>> byName_;
+  std::map<std::type_index, TypeInfo*> byType_;
+};
+
+#define LONGSHOT_REGISTER_CAT2(a, b) a##b
+#define LONGSHOT_REGISTER_CAT(a, b) LONGSHOT_REGISTER_CAT2(a, b)
+// Registers a component or struct type under its own name (put it in the type's .cpp).
+#define LONGSHOT_REGISTER(Type)                                                      \
+  [[maybe_unused]] static const bool LONGSHOT_REGISTER_CAT(kRegistered_, __LINE__) = \
+      ::engine::Registry::Global().Register<Type>(#Type)
+// Registers a data-asset type (a file of its own under assets/data/).
+#define LONGSHOT_REGISTER_DATA(Type)                                                 \
+  [[maybe_unused]] static const bool LONGSHOT_REGISTER_CAT(kRegistered_, __LINE__) = \
+      ::engine::Registry::Global().RegisterData<Type>(#Type)
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "platform/physics/PlacedShape.h"
+
+#include <cmath>
+#include <limits>
+
+namespace physics {
+namespace {
+
+using math::Vec3;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+struct LocalHit {
+  float t = kInf;
+  Vec3 normal{0, 1, 0};
+};
+
+// Entry of a ray into a sphere, for an origin outside it.
+std::optional<LocalHit> RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
+  Vec3 m = o - c;
+  float b = glm::dot(m, d);
+  float k = glm::dot(m, m) - r * r;
+  if (k > 0 && b > 0) return std::nullopt;  // outside and heading away
+  float disc = b * b - k;
+  if (disc < 0) return std::nullopt;
+  float t = std::max(0.0f, -b - std::sqrt(disc));
+  Vec3 n = o + d * t - c;
+  float len = glm::length(n);
+  return LocalHit{t, len > 0 ? n / len : -d};
+}
+
+// Entry of a ray into the capsule around segment a-b, for an origin outside it. The capsule is the
+// union of its cylinder and two end spheres, and for an origin outside all of them the first entry
+// into the union is the earliest entry into any member (entries through the cylinder's flat ends lie
+// inside the end spheres, so testing the side is enough).
+std::optional<LocalHit> RayCapsule(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r) {
+  Vec3 ab = b - a;
+  float len = glm::length(ab);
+  if (len < 1e-6f) return RaySphere(o, d, a, r);
+  Vec3 u = ab / len;
+  Vec3 m = o - a;
+  float md = glm::dot(m, u);
+  float dd = glm::dot(d, u);
+  Vec3 mPerp = m - u * md;
+  Vec3 dPerp = d - u * dd;
+  LocalHit best;
+  float qa = glm::dot(dPerp, dPerp);
+  if (qa > 1e-12f) {
+    float qb = glm::dot(mPerp, dPerp);
+    float qc = glm::dot(mPerp, mPerp) - r * r;
+    float disc = qb * qb - qa * qc;
+    if (disc >= 0) {
+      float t = (-qb - std::sqrt(disc)) / qa;
+      float s = md + t * dd;
+      if (t >= 0 && s >= 0 && s <= len) {
+        Vec3 n = mPerp + dPerp * t;
+        float nl = glm::length(n);
+        best = {t, nl > 0 ? n / nl : -d};
+      }
+    }
+  }
+  for (const Vec3& c : {a, b}) {
+    if (auto h = RaySphere(o, d, c, r); h && h->t < best.t) best = *h;
+  }
+  if (best.t == kInf) return std::nullopt;
+  return best;
+}
+
+// Entry of a ray into the axis-aligned box [-he, he], for an origin outside it (slab test).
+std::optional<LocalHit> RayBox(const Vec3& o, const Vec3& d, const Vec3& he) {
+  float tEnter = -kInf;
+  float tExit = kInf;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (o[i] < -he[i] || o[i] > he[i]) return std::nullopt;
+      continue;
+    }
+    float inv = 1.0f / d[i];
+    float t1 = (-he[i] - o[i]) * inv;
+    float t2 = (he[i] - o[i]) * inv;
+    float s = -1;  // heading +axis enters through the -axis face
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > tEnter) {
+      tEnter = t1;
+      axis = i;
+      sign = s;
+    }
+    tExit = std::min(tExit, t2);
+    if (tEnter > tExit) return std::nullopt;
+  }
+  if (axis < 0 || tEnter < 0) return std::nullopt;  // inside, or the box lies behind
+  Vec3 n{0, 0, 0};
+  n[axis] = sign;
+  return LocalHit{tEnter, n};
+}
+
+float DistanceToSegment2(const Vec3& p, const Vec3& a, const Vec3& b) {
+  Vec3 ab = b - a;
+  float l2 = glm::dot(ab, ab);
+  float s = l2 > 0 ? std::clamp(glm::dot(p - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
+  Vec3 q = a + ab * s;
+  return glm::dot(p - q, p - q);
+}
+
+}  // namespace
+
+std::optional<PlacedShape::Hit> PlacedShape::Raycast(const Vec3& origin, const Vec3& direction,
+                                                     float maxDistance) const {
+  std::optional<LocalHit> h;
+  switch (kind) {
+    case ShapeKind::kSphere:
+      if (glm::dot(origin - center, origin - center) < radius * radius) return std::nullopt;
+      h = RaySphere(origin, direction, center, radius);
+      break;
+    case ShapeKind::kCapsule: {
+      Vec3 a = center - axes[1] * halfSegment;
+      Vec3 b = center + axes[1] * halfSegment;
+      if (DistanceToSegment2(origin, a, b) < radius * radius) return std::nullopt;
+      h = RayCapsule(origin, direction, a, b, radius);
+      break;
+    }
+    case ShapeKind::kBox: {
+      glm::mat3 toLocal = glm::transpose(axes);
+      Vec3 lo = toLocal * (origin - center);
+      if (std::abs(lo.x) < halfExtents.x && std::abs(lo.y) < halfExtents.y && std::abs(lo.z) < halfExtents.z)
+        return std::nullopt;
+      h = RayBox(lo, toLocal * direction, halfExtents);
+      if (h) h->normal = axes * h->normal;
+      break;
+    }
+  }
+  if (!h || h->t > maxDistance) return std::nullopt;
+  return Hit{h->t, h->normal, origin + direction * h->t};
+}
+
+std::optional<PlacedShape::Hit> PlacedShape::SphereCast(const Vec3& origin, float sphereRadius,
+                                                        const Vec3& direction, float maxDistance) const {
+  // A sphere already touching the shape at the start does not hit it.
+  if (OverlapsSphere(origin, sphereRadius)) return std::nullopt;
+  std::optional<LocalHit> h;
+  switch (kind) {
+    case ShapeKind::kSphere:
+      h = RaySphere(origin, direction, center, radius + sphereRadius);
+      break;
+    case ShapeKind::kCapsule:
+      h = RayCapsule(origin, direction, center - axes[1] * halfSegment, center + axes[1] * halfSegment,
+                     radius + sphereRadius);
+      break;
+    case ShapeKind::kBox: {
+      // The box grown by the sphere (a rounded box) is the union of the box grown along each axis
+      // alone and the capsules around its twelve edges; the centre's first entry into any of them is
+      // the first contact.
+      glm::mat3 toLocal = glm::transpose(axes);
+      Vec3 lo = toLocal * (origin - center);
+      Vec3 ld = toLocal * direction;
+      Vec3 bound = halfExtents + Vec3(sphereRadius);
+      bool insideBound = std::abs(lo.x) < bound.x && std::abs(lo.y) < bound.y && std::abs(lo.z) < bound.z;
+      if (!insideBound && !RayBox(lo, ld, bound)) return std::nullopt;
+      LocalHit best;
+      for (int i = 0; i < 3; ++i) {
+        Vec3 grown = halfExtents;
+        grown[i] += sphereRadius;
+        if (auto m = RayBox(lo, ld, grown); m && m->t < best.t) best = *m;
+      }
+      for (int axis = 0; axis < 3; ++axis) {
+        int j = (axis + 1) % 3;
+        int k = (axis + 2) % 3;
+        for (float sj : {-1.0f, 1.0f}) {
+          for (float sk : {-1.0f, 1.0f}) {
+            Vec3 a{0, 0, 0};
+            a[j] = sj * halfExtents[j];
+            a[k] = sk * halfExtents[k];
+            Vec3 b = a;
+            a[axis] = -halfExtents[axis];
+            b[axis] = halfExtents[axis];
+            if (auto m = RayCapsule(lo, ld, a, b, sphereRadius); m && m->t < best.t) best = *m;
+          }
+        }
+      }
+      if (best.t == kInf) return std::nullopt;
+      best.normal = axes * best.normal;
+      h = best;
+      break;
+    }
+  }
+  if (!h || h->t > maxDistance) return std::nullopt;
+  Vec3 centerAtHit = origin + direction * h->t;
+  return Hit{h->t, h->normal, centerAtHit - h->normal * sphereRadius};
+}
+
+Vec3 PlacedShape::ClosestPoint(const Vec3& point) const {
+  switch (kind) {
+    case ShapeKind::kSphere: {
+      Vec3 d = point - center;
+      float len = glm::length(d);
+      return len <= radius ? point : center + d * (radius / len);
+    }
+    case ShapeKind::kCapsule: {
+      Vec3 a = center - axes[1] * halfSegment;
+      Vec3 ab = axes[1] * (2 * halfSegment);
+      float l2 = glm::dot(ab, ab);
+      float s = l2 > 0 ? std::clamp(glm::dot(point - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
+      Vec3 q = a + ab * s;
+      Vec3 d = point - q;
+      float len = glm::length(d);
+      return len <= radius ? point : q + d * (radius / len);
+    }
+    case ShapeKind::kBox: {
+      Vec3 lo = glm::transpose(axes) * (point - center);
+      Vec3 clamped = glm::clamp(lo, -halfExtents, halfExtents);
+      return center + axes * clamped;
+    }
+  }
+  return point;
+}
+
+bool PlacedShape::OverlapsSphere(const Vec3& sphereCenter, float sphereRadius) const {
+  Vec3 d = ClosestPoint(sphereCenter) - sphereCenter;
+  return glm::dot(d, d) <= sphereRadius * sphereRadius;
+}
+
+}  // namespace physics

@@ -1,0 +1,40 @@
+#pragma once
+// A body's collision shape placed in the world, and the exact geometry that casts and overlaps run on.
+//
+// Casts test these analytic shapes (not Bullet's rounded margins), so a ray meets a box at its faces. A
+// ray or swept sphere that starts inside a shape (or, for a sphere, overlapping it) never hits that
+// shape: a shot or a line of sight cast from inside a character's own capsule leaves it instead of
+// stopping at distance 0.
+#include "platform/math/Math.h"
+#include "platform/physics/Shape.h"
+
+#include <optional>
+
+namespace physics {
+
+struct PlacedShape {
+  struct Hit {
+    float distance = 0;          // along the cast's unit direction
+    math::Vec3 normal{0, 1, 0};  // unit, facing the caster
+    math::Vec3 point{0, 0, 0};   // on this shape's surface
+  };
+
+  ShapeKind kind = ShapeKind::kBox;
+  math::Vec3 center{0, 0, 0};
+  glm::mat3 axes{1.0f};  // columns: the shape's local X, Y, Z in world space (orthonormal)
+  math::Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box
+  float radius = 0.5f;                       // sphere, capsule
+  float halfSegment = 0;                     // capsule: half the distance between its cap centres
+
+  // First entry of the ray origin + t × direction, 0 <= t <= maxDistance. `direction` must be unit length.
+  std::optional<Hit> Raycast(const math::Vec3& origin, const math::Vec3& direction, float maxDistance) const;
+  // First contact of a sphere of `sphereRadius` swept from `origin` along the unit `direction`.
+  std::optional<Hit> SphereCast(const math::Vec3& origin, float sphereRadius, const math::Vec3& direction,
+                                float maxDistance) const;
+  // The point of the shape nearest to `point`; `point` itself when it lies inside.
+  math::Vec3 ClosestPoint(const math::Vec3& point) const;
+  // Whether the shape and the sphere touch or overlap.
+  bool OverlapsSphere(const math::Vec3& sphereCenter, float sphereRadius) const;
+};
+
+}  // namespace physics

@@ -1,0 +1,131 @@
+#pragma once
+// Inside of physics::World, shared by World.cpp (bodies, dynamics, step), WorldQueries.cpp and
+// WorldMover.cpp. Only those files include Bullet.
+#include "platform/physics/PlacedShape.h"
+#include "platform/physics/World.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace physics {
+
+inline btVector3 ToBt(const math::Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline math::Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const math::Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline math::Quat FromBt(const btQuaternion& q) {
+  return math::Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// One slot of the body table. A Bullet rigid body stands for every kind (static ones have mass 0), so a
+// motion change needs no new object. The Bullet body's transform is the shape centre's, which is also
+// the centre of mass; the body's origin is found through `scaledCenter`.
+struct BodyRecord {
+  std::uint32_t generation = 1;
+  bool alive = false;
+  BodyDesc desc;      // the current settings; desc.position and desc.rotation are not kept up to date
+  Shape scaledShape;  // desc.shape after desc.scale, as the Bullet shape and the casts see it
+  math::Vec3 scaledCenter{0, 0, 0};
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> rigid;
+  bool inWorld = false;
+  bool moverGrounded = false;   // the last MoveCharacter() ended on walkable ground
+  std::vector<BodyId> ignored;  // IgnoreCollision partners (few)
+};
+
+// Rejects broadphase pairs that need no contact: a trigger in the pair (trigger overlaps are found
+// by World::Impl::FindTriggerOverlaps), neither body dynamic, or an ignored pair.
+struct PairFilter : btOverlapFilterCallback {
+  World::Impl* impl = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Bullet's world with our drag and angular-speed limit applied after the solver, before the poses are
+// integrated, so the limit holds for the motion of the step itself.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config, World::Impl* impl)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), impl_(impl) {}
+
+ protected:
+  void integrateTransforms(btScalar timeStep) override;
+
+ private:
+  World::Impl* impl_;
+};
+
+struct World::Impl {
+  Impl();
+  ~Impl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config, this};
+  PairFilter pairFilter;
+  math::Vec3 gravity{0, -9.81f, 0};
+
+  std::vector<BodyRecord> bodies;
+  std::vector<std::uint32_t> freeSlots;
+  std::size_t liveCount = 0;
+
+  // Trigger pairs overlapping after the last step, as sorted PairKey()s, and the enters of that step.
+  std::vector<std::uint64_t> overlaps;
+  std::vector<std::uint64_t> overlapsScratch;
+  std::vector<TriggerEvent> enters;
+
+  // Scratch of the queries (candidates from the broadphase, hits before sorting).
+  std::vector<std::uint32_t> candidates;
+  std::vector<RaycastHit> hitsScratch;
+
+  BodyRecord* Find(BodyId id);
+  const BodyRecord* Find(BodyId id) const;
+  BodyId IdOf(std::uint32_t slot) const { return {slot, bodies[slot].generation}; }
+  static std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (std::uint64_t{a} << 32) | b;
+  }
+  bool Ignoring(std::uint32_t a, std::uint32_t b) const;
+
+  // Bullet-side state from the record: shape, mass, flags, gravity; the transform from a pose.
+  void BuildShape(BodyRecord& r);
+  void ApplyMotion(BodyRecord& r);
+  btTransform CenterTransform(const BodyRecord& r, const math::Vec3& position,
+                              const math::Quat& rotation) const;
+  math::Vec3 PositionOf(const BodyRecord& r) const;
+  // Takes the body out of Bullet's world and puts it back when enabled, so that pair filtering and
+  // cached contact algorithms see its new shape, flags or ignore list.
+  void Unlink(BodyRecord& r);
+  void Link(BodyRecord& r);
+  void Relink(BodyRecord& r) {
+    Unlink(r);
+    Link(r);
+  }
+  void ForgetOverlaps(std::uint32_t slot);
+  // Wakes the dynamic bodies whose bounds meet the given box (something under them moved or went).
+  void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
+  void ApplyDragAndLimits(float dt);
+
+  PlacedShape Placed(const BodyRecord& r) const;
+  bool Accepts(std::uint32_t slot, LayerMask mask, bool hitTriggers, std::span<const BodyId> ignore) const;
+  // Slots whose broadphase bounds meet the ray (grown by `extent`) or the box, into `candidates`.
+  void RayCandidates(const math::Vec3& from, const math::Vec3& dir, float length, float extent);
+  void BoxCandidates(const btVector3& aabbMin, const btVector3& aabbMax);
+  // Whether the two bodies' shapes overlap now (Bullet's narrow phase at their current poses).
+  bool ShapesOverlap(BodyRecord& a, BodyRecord& b);
+  void FindTriggerOverlaps();
+};
+
+}  // namespace physics

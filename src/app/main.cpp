@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "app/headless/CommandLine.h"
 
-int main() {
-  std::fputs("longshot: the game is not assembled yet\n", stderr);
-  return 2;
+int main(int argc, char** argv) {
+  return headless::Main(argc, argv, nullptr);
 }

@@ -1,0 +1,136 @@
+#include "app/headless/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "app/headless/ScenarioRunner.h"
+#include "app/headless/Session.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Log.h"
+
+namespace headless {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
+  CLI::App app{"Longshot: a first-person sniper game.", "longshot"};
+  app.set_help_flag("-h,--help", "Show this help");
+  std::string assets, dataDir, scenario, screenshot, size;
+  app.add_flag("--headless", out.headless, "Run without a window (scenarios, the bot, tests)");
+  app.add_flag("--autoplay", out.autoplay, "Let the bot play a level (headless) and print a JSON report");
+  app.add_option("--scenario", scenario, "Play a scenario file headless and print a JSON report");
+  app.add_option("--story", out.story, "Story to start (1 or 2)")->check(CLI::Range(1, 2));
+  app.add_option("--level", out.level, "Level of the story to start (1-based)")->check(CLI::PositiveNumber);
+  app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  app.add_option("--assets", assets, "Folder of scenes, templates, data and settings");
+  app.add_option("--data-dir", dataDir, "Folder of the player's progress, log and analytics");
+  app.add_option("--seed", out.seed, "Seed of the random source");
+  app.add_option("--dt", out.dt, "Seconds per frame headless (default 1/60)")->check(CLI::Range(0.0001, 1.0));
+  app.add_option("--screenshot", screenshot, "Write a PNG of frame --at-frame and exit");
+  app.add_option("--at-frame", out.atFrame, "Frame of the screenshot")->check(CLI::PositiveNumber);
+  app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen");
+  app.add_option("--size", size, "Window size WxH (default 1280x720)");
+  CLI::App* validate = app.add_subcommand("validate", "Check every scene, template and data file");
+  std::string validateDir;
+  validate->add_option("ASSETS_DIR", validateDir, "Folder to check (default: the game's assets)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!assets.empty()) out.assets = assets;
+  if (!dataDir.empty()) out.dataDir = std::filesystem::path(dataDir);
+  if (!scenario.empty()) out.scenario = std::filesystem::path(scenario);
+  if (!screenshot.empty()) out.screenshot = std::filesystem::path(screenshot);
+  if (!size.empty()) {
+    int w = 0, h = 0;
+    char x = 0;
+    std::istringstream in(size);
+    if (!(in >> w >> x >> h) || x != 'x' || w < 320 || h < 240 || w > 8192 || h > 8192) {
+      std::cerr << "longshot: --size takes WIDTHxHEIGHT, at least 320x240 (got '" << size << "')\n";
+      return 2;
+    }
+    out.size = std::pair{w, h};
+  }
+  out.validate = validate->parsed();
+  out.validateDir = validateDir;
+  if (out.story.has_value() != out.level.has_value()) {
+    std::cerr << "longshot: --story and --level go together\n";
+    return 2;
+  }
+  if (out.scenario && out.autoplay) {
+    std::cerr << "longshot: choose --scenario or --autoplay, not both\n";
+    return 2;
+  }
+  if ((out.scenario || out.autoplay) && !out.headless) {
+    std::cerr << "longshot: --scenario and --autoplay run headless; add --headless\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+int RunValidate(const std::filesystem::path& assets) {
+  engine::Engine eng;
+  eng.content().SetAssetsDir(assets);
+  std::vector<std::string> faults = eng.content().ValidateAll();
+  for (auto& f : faults)
+    std::cout << f << "\n";
+  if (faults.empty()) {
+    std::cout << "longshot validate: " << assets.string() << ": every scene, template and data file loads\n";
+    return 0;
+  }
+  std::cout << "longshot validate: " << faults.size() << " fault(s)\n";
+  return 1;
+}
+
+int RunScenario(const CommandLine& cl) {
+  engine::Json scenario;
+  {
+    std::ifstream in(*cl.scenario);
+    if (!in) {
+      std::cerr << "longshot: cannot read scenario " << cl.scenario->string() << "\n";
+      return 2;
+    }
+    try {
+      scenario = engine::Json::parse(in);
+    } catch (const engine::Json::parse_error& e) {
+      std::cerr << "longshot: " << cl.scenario->string() << ": not valid JSON: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  SessionOptions options{.assets = cl.assets, .dataDir = cl.dataDir, .seed = cl.seed, .dt = cl.dt};
+  engine::Json report;
+  int code = 0;
+  {
+    Session session(options);
+    ScenarioRunner runner(session);
+    code = runner.Run(scenario, report);
+  }
+  std::cout << report.dump(2) << std::endl;
+  if (code == 2)
+    std::cerr << "longshot: " << cl.scenario->string() << ": " << report.value("error", "") << "\n";
+  return code;
+}
+
+int Main(int argc, char** argv, const std::function<int(const CommandLine&)>& window) {
+  CommandLine cl;
+  if (auto code = ParseCommandLine(argc, argv, cl)) return *code;
+  if (cl.assets.empty()) cl.assets = DefaultAssetsDir(argc > 0 ? argv[0] : nullptr);
+  if (cl.validate) return RunValidate(cl.validateDir.empty() ? cl.assets : cl.validateDir);
+  if (cl.scenario) return RunScenario(cl);
+  if (cl.autoplay) {
+    std::cerr << "longshot: --autoplay needs the weapons and the bot, which this build does not have yet\n";
+    return 2;
+  }
+  if (cl.headless) {
+    std::cerr << "longshot: --headless runs --scenario FILE or --autoplay\n";
+    return 2;
+  }
+  if (!window) {
+    std::cerr << "longshot: this build has no window; run with --headless --scenario FILE\n";
+    return 2;
+  }
+  if (!cl.dataDir) cl.dataDir = DefaultDataDir();
+  return window(cl);
+}
+
+}  // namespace headless

@@ -1,0 +1,78 @@
+#include "app/headless/Session.h"
+
+#include <unistd.h>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/analytics/DefaultReporter.h"
+#include "platform/analytics/JsonLinesSink.h"
+#include "platform/analytics/RecordingSink.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Log.h"
+#include "platform/store/DefaultStore.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace headless {
+
+namespace {
+std::filesystem::path MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "longshot-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot create a temporary data folder in " + pattern);
+  return pattern;
+}
+}  // namespace
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {
+  if (options_.dataDir) {
+    dataDir_ = *options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+  } else {
+    dataDir_ = MakeTempDir();
+    removeDataDir_ = true;
+  }
+  engine::Log::SetFile(dataDir_ / "longshot.log");
+  store::SetDefaultStore(store::KeyValueStore::Open(dataDir_ / "progress.db"));
+  analytics::ResetReporter();
+  recording_ = std::make_shared<analytics::RecordingSink>();
+  analytics::Reporter().AddSink(recording_);
+  analytics::Reporter().AddSink(std::make_shared<analytics::JsonLinesSink>(dataDir_ / "analytics.jsonl"));
+
+  engine::EngineConfig config;
+  config.seed = options_.seed;
+  engine_ = std::make_unique<engine::Engine>(config);
+  engine_->content().SetAssetsDir(options_.assets);
+}
+
+Session::~Session() {
+  engine_.reset();
+  analytics::ResetReporter();
+  store::SetDefaultStore(nullptr);
+  engine::Log::SetFile({});
+  if (removeDataDir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+}
+
+std::filesystem::path DefaultAssetsDir(const char* argv0) {
+  std::error_code ec;
+  if (argv0) {
+    std::filesystem::path exe = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec);
+    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      if (std::filesystem::is_directory(dir / "assets" / "scenes", ec)) return dir / "assets";
+    }
+  }
+  return std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets";
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "longshot";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "longshot";
+  return std::filesystem::current_path() / "longshot-data";
+}
+
+}  // namespace headless

@@ -1,0 +1,55 @@
+#pragma once
+// A run of the game without a window: the engine, the data folder, the progress store, the log file and
+// the analytics sinks, set up the same way for scenarios, the bot and tests.
+//
+// Without a data folder the session makes a fresh temporary one and removes it at the end, so a headless
+// run never touches the player's own store.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/engine/Engine.h"
+
+namespace analytics {
+class RecordingSink;
+}
+
+namespace headless {
+
+struct SessionOptions {
+  std::filesystem::path assets;
+  std::optional<std::filesystem::path> dataDir;
+  std::uint32_t seed = 1;
+  float dt = 1.0f / 60.0f;
+};
+
+class Session {
+ public:
+  explicit Session(SessionOptions options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  engine::Engine& engine() { return *engine_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  float dt() const { return options_.dt; }
+  // Every analytics event sent since the session began.
+  const analytics::RecordingSink& analyticsEvents() const { return *recording_; }
+  void Frame() { engine_->Frame(options_.dt); }
+  int frames() const { return static_cast<int>(engine_->time().frameCount); }
+
+ private:
+  SessionOptions options_;
+  std::filesystem::path dataDir_;
+  bool removeDataDir_ = false;
+  std::shared_ptr<analytics::RecordingSink> recording_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+// The assets folder next to the program (../assets, ../../assets) or, failing that, the source tree's.
+std::filesystem::path DefaultAssetsDir(const char* argv0);
+// $XDG_DATA_HOME/longshot, else ~/.local/share/longshot.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace headless

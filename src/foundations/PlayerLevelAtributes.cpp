@@ -1,0 +1,7 @@
+#include "foundations/PlayerLevelAtributes.h"
+
+namespace game {
+
+LONGSHOT_REGISTER(PlayerLevelAtributes);
+
+}  // namespace game

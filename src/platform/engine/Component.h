@@ -64,10 +64,12 @@ class Component : public Object {
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
   virtual void OnStart() {}
-  virtual void Tick() {}
-  virtual void LateTick() {}
-  virtual void FixedTick() {}
-  virtual void OnGui(gui::Gui&) {}
+  // The base versions of these four only note that the type does not use them, so the engine stops calling
+  // them for this component (an idle component costs nothing per frame). Never call them from an override.
+  virtual void Tick() { unusedHooks_ |= 1u; }
+  virtual void LateTick() { unusedHooks_ |= 2u; }
+  virtual void FixedTick() { unusedHooks_ |= 4u; }
+  virtual void OnGui(gui::Gui&) { unusedHooks_ |= 8u; }
   virtual void OnTriggerEnter(physics::Collider&) {}
   virtual void OnDestroy() {}
 
@@ -104,6 +106,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool inLive_ = false;
+  unsigned unusedHooks_ = 0;  // bit per per-frame hook the type leaves to the base
   bool destroying_ = false;
   std::vector<std::shared_ptr<detail::SequenceState>> sequences_;
   std::vector<std::shared_ptr<ScheduledCall>> calls_;

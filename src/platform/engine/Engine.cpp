@@ -68,14 +68,14 @@ void Engine::Frame(float unscaledDt) {
     m->OnInput();
   RunStarts();
   RunFixedSteps();
-  RunLive([](Component& c) { c.Tick(); });
+  RunLive(kTickHook, [](Component& c) { c.Tick(); });
   RunResumePhase();
-  RunLive([](Component& c) { c.LateTick(); });
+  RunLive(kLateHook, [](Component& c) { c.LateTick(); });
   for (auto& m : modules_)
     m->OnLateFrame();
   for (auto& m : modules_) {
     if (gui::Gui* gui = m->OnGuiBegin()) {
-      RunLive([gui](Component& c) { c.OnGui(*gui); });
+      RunLive(kGuiHook, [gui](Component& c) { c.OnGui(*gui); });
       m->OnGuiEnd();
     }
   }
@@ -122,7 +122,7 @@ void Engine::RunFixedSteps() {
     ++steps;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    RunLive([](Component& c) { c.FixedTick(); });
+    RunLive(kFixedHook, [](Component& c) { c.FixedTick(); });
     for (auto& m : modules_)
       m->OnFixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
@@ -131,47 +131,70 @@ void Engine::RunFixedSteps() {
   if (steps == kMaxFixedSteps) fixedAccumulator_ = 0;
 }
 
-template <class Hook>
-void Engine::RunLive(Hook hook) {
-  // Entries added during the pass wait in liveAdd_; removed ones leave a hole. Both are settled after it.
-  for (std::size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i].component;
-    if (c && c->Alive()) hook(*c);
+void Engine::Settle(HookList& list) {
+  if (list.holes) {
+    std::erase_if(list.live, [](const LiveEntry& e) { return e.component == nullptr; });
+    list.holes = false;
   }
-  if (liveHoles_) {
-    std::erase_if(live_, [](const LiveEntry& e) { return e.component == nullptr; });
-    liveHoles_ = false;
-  }
-  if (!liveAdd_.empty()) {
-    for (auto& e : liveAdd_) {
+  if (!list.add.empty()) {
+    for (auto& e : list.add) {
       if (!e.component) continue;
-      auto at = std::lower_bound(live_.begin(), live_.end(), e, [](const LiveEntry& a, const LiveEntry& b) {
-        return LiveLess(a.order, a.serial, b.order, b.serial);
-      });
-      live_.insert(at, e);
+      auto at =
+          std::lower_bound(list.live.begin(), list.live.end(), e, [](const LiveEntry& x, const LiveEntry& y) {
+            return LiveLess(x.order, x.serial, y.order, y.serial);
+          });
+      list.live.insert(at, e);
     }
-    liveAdd_.clear();
+    list.add.clear();
   }
+}
+
+template <class Hook>
+void Engine::RunLive(HookIndex index, Hook hook) {
+  HookList& list = hooks_[index];
+  const unsigned bit = 1u << index;
+  // Components started before this pass take part in it; those made ready during it wait for the next.
+  Settle(list);
+  for (std::size_t i = 0; i < list.live.size(); ++i) {
+    Component* c = list.live[i].component;
+    if (!c || !c->Alive()) continue;
+    hook(*c);
+    if (c->unusedHooks_ & bit) {
+      // The type does not use this hook: drop it from the list for good.
+      for (std::size_t j = i; j < list.live.size(); ++j) {
+        if (list.live[j].component == c) {
+          list.live[j].component = nullptr;
+          list.holes = true;
+          break;
+        }
+      }
+    }
+  }
+  Settle(list);
 }
 
 void Engine::AddLive(Component& c) {
   if (c.inLive_) return;
   c.inLive_ = true;
-  liveAdd_.push_back({c.order_, c.serial_, &c});
+  for (int h = 0; h < kHookCount; ++h)
+    if (!(c.unusedHooks_ & (1u << h))) hooks_[h].add.push_back({c.order_, c.serial_, &c});
 }
 
 void Engine::RemoveLive(Component& c) {
   if (!c.inLive_) return;
   c.inLive_ = false;
-  for (auto& e : liveAdd_)
-    if (e.component == &c) e.component = nullptr;
   LiveEntry key{c.order_, c.serial_, &c};
-  auto it = std::lower_bound(live_.begin(), live_.end(), key, [](const LiveEntry& a, const LiveEntry& b) {
-    return LiveLess(a.order, a.serial, b.order, b.serial);
-  });
-  if (it != live_.end() && it->serial == c.serial_ && it->component == &c) {
-    it->component = nullptr;
-    liveHoles_ = true;
+  for (HookList& list : hooks_) {
+    for (auto& e : list.add)
+      if (e.component == &c) e.component = nullptr;
+    auto it =
+        std::lower_bound(list.live.begin(), list.live.end(), key, [](const LiveEntry& a, const LiveEntry& b) {
+          return LiveLess(a.order, a.serial, b.order, b.serial);
+        });
+    if (it != list.live.end() && it->serial == c.serial_ && it->component == &c) {
+      it->component = nullptr;
+      list.holes = true;
+    }
   }
 }
 
@@ -261,8 +284,7 @@ void Engine::WaitSecondsFor(detail::SequenceState& state, float seconds) {
   auto* shared = FindState(state);
   if (!shared) return;
   double s = std::isfinite(seconds) ? std::max(0.0, static_cast<double>(seconds)) : 1e300;
-  timers_.push_back({time_.time + s, ++timerSerial_, *shared, nullptr});
-  std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
+  Book({time_.time + s, ++timerSerial_, *shared, nullptr});
 }
 
 void Engine::WaitNextFrameFor(detail::SequenceState& state) {
@@ -300,9 +322,19 @@ std::shared_ptr<ScheduledCall> Engine::ScheduleCall(Component* owner, std::strin
   double d = std::isfinite(delay) ? std::max(0.0, static_cast<double>(delay)) : 1e300;
   c->due = time_.time + d;
   c->frame = time_.frameCount;
-  timers_.push_back({c->due, ++timerSerial_, nullptr, c});
-  std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
+  Book({c->due, ++timerSerial_, nullptr, c});
   return c;
+}
+
+void Engine::Book(Timer timer) {
+  // Booked while due timers are being run: it cannot be due in this frame, so keep it out of the heap
+  // until the phase ends instead of popping and deferring it again.
+  if (inResumePhase_) {
+    booked_.push_back(std::move(timer));
+    return;
+  }
+  timers_.push_back(std::move(timer));
+  std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
 }
 
 void Engine::RunResumePhase() {
@@ -321,6 +353,7 @@ void Engine::RunResumePhase() {
 
   // Due waits and calls in due-time order; anything booked in this very frame waits for a later one.
   std::vector<Timer> deferred;
+  inResumePhase_ = true;
   while (!timers_.empty() && timers_.front().due <= time_.time + kTimeEpsilon) {
     std::pop_heap(timers_.begin(), timers_.end(), TimerLater{});
     Timer t = std::move(timers_.back());
@@ -348,10 +381,12 @@ void Engine::RunResumePhase() {
       c.call();
     }
   }
-  for (auto& t : deferred) {
-    timers_.push_back(std::move(t));
-    std::push_heap(timers_.begin(), timers_.end(), TimerLater{});
-  }
+  inResumePhase_ = false;
+  for (auto& t : deferred)
+    Book(std::move(t));
+  for (auto& t : booked_)
+    Book(std::move(t));
+  booked_.clear();
 }
 
 void Engine::RunEndOfFrame() {
@@ -506,11 +541,12 @@ void Engine::AdoptAll(std::vector<std::unique_ptr<GameObject>> roots) {
 }
 
 std::unique_ptr<GameObject> Engine::DetachFromParent(GameObject& object) {
+  // From the back: scene teardown destroys the last root first, which keeps it linear.
   auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
-    for (auto it = list.begin(); it != list.end(); ++it) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
       if (it->get() == &object) {
         std::unique_ptr<GameObject> out = std::move(*it);
-        list.erase(it);
+        list.erase(std::next(it).base());
         return out;
       }
     }

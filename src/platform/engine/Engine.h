@@ -233,9 +233,11 @@ class Engine {
 
   void RunStarts();
   void RunFixedSteps();
+  enum HookIndex { kTickHook, kLateHook, kFixedHook, kGuiHook, kHookCount };
   template <class Hook>
-  void RunLive(Hook hook);
+  void RunLive(HookIndex index, Hook hook);
   void RunResumePhase();
+  void Book(Timer timer);
   void RunEndOfFrame();
   void RunLoads();
   void DoLoad(int index);
@@ -271,13 +273,21 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
 
-  std::vector<LiveEntry> live_;
-  std::vector<LiveEntry> liveAdd_;
-  bool liveHoles_ = false;
+  // One list per per-frame hook, sorted by (order, serial). Entries added during a pass wait in `add`;
+  // removed ones leave a hole; both are settled after the pass.
+  struct HookList {
+    std::vector<LiveEntry> live;
+    std::vector<LiveEntry> add;
+    bool holes = false;
+  };
+  HookList hooks_[kHookCount];
+  static void Settle(HookList& list);
   std::vector<Ref<Component>> pendingStarts_;
 
   std::vector<Timer> timers_;  // a heap ordered by TimerLater
   std::uint64_t timerSerial_ = 0;
+  std::vector<Timer> booked_;
+  bool inResumePhase_ = false;
   std::vector<std::shared_ptr<detail::SequenceState>> nextFrame_;
   std::vector<std::shared_ptr<detail::SequenceState>> endOfFrame_;
   std::vector<std::shared_ptr<detail::SequenceState>> loadWaits_;

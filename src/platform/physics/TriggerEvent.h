@@ -5,7 +5,7 @@
 namespace physics {
 
 // `trigger` is a trigger body. `other` is the body that entered it: a solid body or another trigger
-// (when both are triggers the pair is reported once, `trigger` being the older slot). The owner of each
+// (when both are triggers the pair is reported once, `trigger` being the lower slot). The owner of each
 // side is meant to hear of the other.
 struct TriggerEvent {
   BodyId trigger{};

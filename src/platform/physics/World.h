@@ -148,11 +148,12 @@ class World {
   // The pairs whose overlap began during the last Step(), sorted by slot, each once per overlap start:
   // a body that stays inside raises nothing more; leaving and coming back raises a new enter. A trigger
   // and a solid, or two triggers, make a pair; two solids never do, and neither do two static bodies
-  // (level geometry touching a trigger volume is not an enter). Valid until the next Step().
+  // (level geometry touching a trigger volume is not an enter). Valid until the next Step(); bodies may
+  // be destroyed while it is walked (the list stays as it is, so check handles with IsValid()).
   const std::vector<TriggerEvent>& TriggerEnters() const;
 
   // ----- [SECTION] Queries --------------------------------------------------------------------------
-  // Closest hit along the ray (ties go to the older slot).
+  // Closest hit along the ray (of two at the same distance, the lower slot's).
   std::optional<RaycastHit> Raycast(const RayQuery& query) const;
   // Every body hit (once each, at its entry point), nearest first.
   std::vector<RaycastHit> RaycastAll(const RayQuery& query) const;
@@ -183,7 +184,7 @@ class World {
   std::optional<MoveResult> MoveCharacter(BodyId id, const math::Vec3& displacement,
                                           const MoveParams& params = {});
 
-  struct Impl;
+  struct Impl;  // WorldImpl.h; only the physics module's own files see inside
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -9,6 +9,7 @@
 #include "platform/physics/WorldImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace physics {
@@ -103,7 +104,21 @@ struct Mover {
                     FromBt(callback.m_hitPointWorld)};
   }
 
-  Vec3 Depenetrate(Vec3 center) {
+  // Moves `length` along the unit `dir` unless a solid comes within `skin` of the capsule on the way;
+  // then stops `skin` short of it. The sweep reaches `skin` past the move, so the gap is kept even
+  // when the move ends just short of a surface (a contact at the very end of a sweep is no hit).
+  struct Travel {
+    float moved = 0;
+    std::optional<SweepHit> hit;
+  };
+  Travel Advance(const Vec3& from, const Vec3& dir, float length, float skin) {
+    if (length < kMinMove) return {};
+    std::optional<SweepHit> hit = Sweep(from, dir * (length + skin));
+    if (!hit) return {length, std::nullopt};
+    return {std::clamp(hit->distance - skin, 0.0f, length), hit};
+  }
+
+  Vec3 Depenetrate(Vec3 center, float skin) {
     for (int i = 0; i < kDepenetrationIterations; ++i) {
       Place(center);
       btVector3 aabbMin, aabbMax;
@@ -118,7 +133,7 @@ struct Mover {
           continue;
         PenetrationCallback callback(body.rigid.get());
         m.world.contactPairTest(body.rigid.get(), o.rigid.get(), callback);
-        if (callback.depth > 0) push += FromBt(callback.push) * callback.depth;
+        if (callback.depth > 0) push += FromBt(callback.push) * (callback.depth + 0.5f * skin);
       }
       if (glm::length(push) < kMinMove) break;
       center += push;
@@ -146,85 +161,115 @@ std::optional<MoveResult> World::MoveCharacter(BodyId id, const Vec3& displaceme
   Mover mover{m, *r, id.slot, params, r->rigid->getWorldTransform().getBasis()};
   const float halfHeight = r->scaledShape.height / 2;
   const float halfSegment = halfHeight - r->scaledShape.radius;
-  Vec3 center = mover.Depenetrate(FromBt(r->rigid->getWorldTransform().getOrigin()));
+  Vec3 center = mover.Depenetrate(FromBt(r->rigid->getWorldTransform().getOrigin()), skin);
   const float footY = center.y - halfHeight;
   const bool wasGrounded = r->moverGrounded;
 
-  MoveResult result;
-  float rise = glm::dot(move, up);
-  Vec3 across = move - up * rise;
-  bool movesAcross = glm::length(across) > kMinMove;
+  // Whether a contact is ground to stand on. Touching the edge of a ledge, the capsule's round bottom
+  // reports a tilted normal; the surface just beyond the contact decides instead.
+  const std::array<BodyId, 1> self{id};
+  auto walkable = [&](const SweepHit& hit, const Vec3& at) {
+    if (hit.normal.y >= minGroundY) return true;
+    if (hit.point.y >= at.y - halfSegment) return false;  // not under the capsule's bottom cap
+    Vec3 out = hit.point - at;
+    out.y = 0;
+    float len = glm::length(out);
+    out = len > 1e-4f ? out / len : Vec3(0);
+    std::optional<RaycastHit> below = Raycast({.origin = hit.point + out * 0.01f + up * 0.05f,
+                                               .direction = -up,
+                                               .maxDistance = 0.1f,
+                                               .layerMask = params.layerMask,
+                                               .ignore = self});
+    return below && below->normal.y >= minGroundY;
+  };
 
-  // Up: the step lift (only from the ground and when moving across), then the upward part of the move.
-  float stepLift = movesAcross && wasGrounded ? stepOffset : 0.0f;
-  float upward = stepLift + std::max(rise, 0.0f);
-  float lifted = 0;
-  if (upward > kMinMove) {
-    std::optional<SweepHit> hit = mover.Sweep(center, up * upward);
-    float moved = hit ? std::max(0.0f, hit->distance - skin) : upward;
-    if (hit && rise > 0 && moved < upward) result.collidedAbove = true;
-    center += up * moved;
-    lifted = std::min(moved, stepLift);
-  }
-
-  // Across: slide along each plane met. A surface too steep to stand on, or met above the step height,
-  // is a wall: its normal is laid flat so the slide never climbs it.
-  Vec3 remaining = across;
+  const float rise = glm::dot(move, up);
+  const Vec3 across = move - up * rise;
+  const bool movesAcross = glm::length(across) > kMinMove;
   const Vec3 wish = movesAcross ? glm::normalize(across) : Vec3(0);
-  for (int i = 0; i < kSlideIterations && glm::length(remaining) > kMinMove; ++i) {
-    std::optional<SweepHit> hit = mover.Sweep(center, remaining);
-    if (!hit) {
-      center += remaining;
-      break;
-    }
-    float length = glm::length(remaining);
-    Vec3 dir = remaining / length;
-    float moved = std::max(0.0f, hit->distance - skin);
-    center += dir * moved;
-    if (hit->point.y > center.y + halfSegment) {
-      result.collidedAbove = true;
-    } else if (hit->point.y >= center.y - halfSegment) {
-      result.collidedSides = true;
-    }
-    Vec3 n = hit->normal;
-    bool wall = n.y < minGroundY || hit->point.y > footY + stepOffset + skin;
-    if (wall) {
-      n.y = 0;
-      float nl = glm::length(n);
-      if (nl < 1e-4f) break;
-      n /= nl;
-    }
-    remaining = dir * (length - moved);
-    remaining -= n * glm::dot(remaining, n);
-    if (glm::dot(remaining, wish) <= kMinMove) break;  // pushed back: wedged in a corner
-  }
+  const float stepTop = footY + stepOffset + skin;  // highest contact a step may stand on
 
-  // Down: undo the lift, take the downward part, and follow the ground when standing on it.
-  float planned = lifted + std::max(-rise, 0.0f);
-  float follow = wasGrounded && rise <= 0 ? stepOffset : 0.0f;
-  bool grounded = false;
-  if (rise <= 0 || lifted > 0) {
-    std::optional<SweepHit> hit = mover.Sweep(center, -up * (planned + follow + 2 * skin));
-    if (!hit) {
-      center -= up * planned;
-    } else if (hit->normal.y >= minGroundY) {
-      center -= up * std::max(0.0f, hit->distance - skin);
-      grounded = true;
-    } else {
-      // Too steep to stand on: fall as far as planned, then slide down along it for the rest.
-      float down = std::min(std::max(0.0f, hit->distance - skin), planned);
-      center -= up * down;
-      if (hit->point.y >= center.y - halfSegment) result.collidedSides = true;
-      Vec3 slide = -up * (planned - down);
-      slide -= hit->normal * glm::dot(slide, hit->normal);
-      if (glm::length(slide) > kMinMove) {
-        std::optional<SweepHit> along = mover.Sweep(center, slide);
-        float length = glm::length(slide);
-        float moved = along ? std::max(0.0f, along->distance - skin) : length;
-        center += slide / length * moved;
-      }
+  struct Attempt {
+    Vec3 center;
+    MoveResult result;
+    bool landedTooHigh = false;  // the step lift set the capsule on something above the step offset
+  };
+  auto attempt = [&](Vec3 at, float stepLift) {
+    Attempt a{at, {}, false};
+    MoveResult& res = a.result;
+    Vec3& c = a.center;
+
+    // Up: the step lift, then the upward part of the move.
+    float upward = stepLift + std::max(rise, 0.0f);
+    float lifted = 0;
+    if (upward > kMinMove) {
+      Mover::Travel travel = mover.Advance(c, up, upward, skin);
+      if (travel.hit && rise > 0) res.collidedAbove = true;
+      c += up * travel.moved;
+      lifted = std::min(travel.moved, stepLift);
     }
-  }
+
+    // Across: slide along each plane met. A surface too steep to stand on, or met above the step
+    // height, is a wall: its normal is laid flat so the slide never climbs it.
+    Vec3 remaining = across;
+    for (int i = 0; i < kSlideIterations && glm::length(remaining) > kMinMove; ++i) {
+      float length = glm::length(remaining);
+      Vec3 dir = remaining / length;
+      Mover::Travel travel = mover.Advance(c, dir, length, skin);
+      c += dir * travel.moved;
+      if (!travel.hit) break;
+      const SweepHit& hit = *travel.hit;
+      if (hit.point.y > c.y + halfSegment) {
+        res.collidedAbove = true;
+      } else if (hit.point.y >= c.y - halfSegment) {
+        res.collidedSides = true;
+      }
+      Vec3 n = hit.normal;
+      if (hit.point.y > stepTop || !walkable(hit, c)) {
+        n.y = 0;
+        float nl = glm::length(n);
+        if (nl < 1e-4f) break;
+        n /= nl;
+      }
+      remaining = dir * (length - travel.moved);
+      remaining -= n * glm::dot(remaining, n);
+      if (glm::dot(remaining, wish) <= kMinMove) break;  // pushed back: wedged in a corner
+    }
+
+    // Down: undo the lift, take the downward part, and follow the ground when standing on it.
+    float planned = lifted + std::max(-rise, 0.0f);
+    float follow = wasGrounded && rise <= 0 ? stepOffset : 0.0f;
+    if (rise > 0 && lifted == 0) return a;
+    std::optional<SweepHit> hit = mover.Sweep(c, -up * (planned + follow + 2 * skin));
+    if (!hit) {
+      c -= up * planned;
+      return a;
+    }
+    float drop = std::max(0.0f, hit->distance - skin);
+    if (walkable(*hit, c - up * drop)) {
+      if (lifted > 0 && hit->point.y > stepTop) a.landedTooHigh = true;
+      c -= up * drop;
+      res.grounded = true;
+      return a;
+    }
+    // Too steep to stand on: fall as far as planned, then slide down along it for the rest.
+    float down = std::min(drop, planned);
+    c -= up * down;
+    if (hit->point.y >= c.y - halfSegment) res.collidedSides = true;
+    Vec3 slide = -up * (planned - down);
+    slide -= hit->normal * glm::dot(slide, hit->normal);
+    float length = glm::length(slide);
+    if (length > kMinMove) c += slide / length * mover.Advance(c, slide / length, length, skin).moved;
+    return a;
+  };
+
+  // The step lift applies only from the ground and when moving across. Lifted, the round bottom can
+  // come down on the edge of a ledge taller than the step; that move is redone without the lift.
+  Attempt done = attempt(center, movesAcross && wasGrounded ? stepOffset : 0.0f);
+  if (done.landedTooHigh) done = attempt(center, 0);
+  center = done.center;
+  MoveResult result = done.result;
+  const bool grounded = result.grounded;
 
   btTransform& t = r->rigid->getWorldTransform();
   t.setOrigin(ToBt(center));
@@ -232,7 +277,6 @@ std::optional<MoveResult> World::MoveCharacter(BodyId id, const Vec3& displaceme
   if (r->desc.motion != Motion::kKinematic) r->rigid->setInterpolationWorldTransform(t);
   m.world.updateSingleAabb(r->rigid.get());
   r->moverGrounded = grounded;
-  result.grounded = grounded;
   result.position = m.PositionOf(*r);
   return result;
 }

@@ -1,0 +1,109 @@
+// The real program, run as a player or CI would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string out;
+};
+
+Outcome Longshot(const std::string& args) {
+  std::string cmd = std::string(LONGSHOT_BINARY) + " " + args + " 2>/dev/null";
+  Outcome r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("longshot-cli-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path Write(const std::string& name, const std::string& text) {
+    fs::path p = dir / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    return p;
+  }
+  fs::path dir;
+};
+
+TEST_F(CommandLineTest, ScenarioExitCodesAndReportOnStdout) {
+  struct Case {
+    const char* scenario;
+    int code;
+  };
+  const Case cases[] = {
+      {R"({"start": "Boot", "steps": [{"run": 0.5}, {"expect": {"scene": "Boot", "timeScale": 1}}]})", 0},
+      {R"({"start": "Boot", "steps": [{"expect": {"scene": "Menus"}}]})", 1},
+      {R"({"start": "Boot", "steps": [{"fly": 1}]})", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    fs::path file = Write("s.json", c.scenario);
+    Outcome r = Longshot("--headless --assets " LONGSHOT_ASSETS " --scenario " + file.string());
+    EXPECT_EQ(r.code, c.code);
+    auto report = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << r.out;
+    EXPECT_EQ(report["ok"], c.code == 0);
+    EXPECT_TRUE(report.contains("failures") && report.contains("store") && report.contains("log"));
+  }
+}
+
+TEST_F(CommandLineTest, BrokenScenarioFileIsBadInput) {
+  fs::path file = Write("broken.json", "{\"steps\": [");
+  EXPECT_EQ(Longshot("--headless --scenario " + file.string()).code, 2);
+  EXPECT_EQ(Longshot("--headless --scenario " + (dir / "missing.json").string()).code, 2);
+  EXPECT_EQ(Longshot("--story 1").code, 2) << "--story needs --level";
+  EXPECT_EQ(Longshot("--scenario " + file.string()).code, 2) << "scenarios run headless";
+}
+
+TEST_F(CommandLineTest, DataDirKeepsProgressBetweenRuns) {
+  fs::path data = dir / "data";
+  fs::path first = Write("first.json", R"({"store": {"Cash": 250, "PlayerName": "Ana"}, "steps": [{"frames": 1}]})");
+  fs::path second = Write("second.json",
+                          R"({"steps": [{"expect": {"store": {"Cash": 250, "PlayerName": "Ana", "Map": null}}}]})");
+  std::string common = "--headless --assets " LONGSHOT_ASSETS " --data-dir " + data.string() + " --scenario ";
+  EXPECT_EQ(Longshot(common + first.string()).code, 0);
+  EXPECT_TRUE(fs::exists(data / "progress.db"));
+  EXPECT_TRUE(fs::exists(data / "longshot.log"));
+  EXPECT_EQ(Longshot(common + second.string()).code, 0);
+  // Without a data folder, a run starts from an empty store.
+  EXPECT_EQ(Longshot("--headless --assets " LONGSHOT_ASSETS " --scenario " + second.string()).code, 1);
+}
+
+TEST_F(CommandLineTest, ValidateNamesEveryBrokenFile) {
+  Outcome good = Longshot("validate " LONGSHOT_ASSETS);
+  EXPECT_EQ(good.code, 0) << good.out;
+  Write("assets/scenes/Menus.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+  Write("assets/scenes/Boot.json", R"({"objects": [)");
+  Write("assets/data/GameData.json", R"({"type": "GameData", "levelCash_StoryOne": [100, "x"]})");
+  Outcome bad = Longshot("validate " + (dir / "assets").string());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.out.find("Menus.json: /objects/0/components/0/type: no component type 'NoSuchThing'"), std::string::npos)
+      << bad.out;
+  EXPECT_NE(bad.out.find("Boot.json: not valid JSON"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("GameData.json: /levelCash_StoryOne/1: expected a whole number"), std::string::npos) << bad.out;
+}
+
+}  // namespace

@@ -555,7 +555,7 @@ Clip MusicLoop() {
     for (int beat = 0; beat < 4 * kBars; ++beat) {
       const double t = beat * kBeat;
       if (beat % 2 == 0) {
-        Synth::Tone kick = Ping(t, 0.9f, 150, 0.13);
+        Synth::Tone kick = Ping(t, 0.65f, 150, 0.13);
         kick.length = 0.45;
         kick.env.attack = 0.001;
         kick.freqTo = 45;

@@ -3,7 +3,8 @@
 //
 // Contract:
 // - The constructor builds all of kNames, deterministically (seeded noise): two libraries hold
-//   bit-identical samples. It takes a few milliseconds in an optimized build.
+//   bit-identical samples. The clips are made on up to one thread per core, all joined before it
+//   returns; in an optimized build it takes some tens of milliseconds.
 // - Every clip is mono at Clip::kDefaultSampleRate, starts and ends at silence (no click when played or
 //   cut) and peaks at or below 1. "music_loop" and "alarm" loop without a seam.
 // - Find() pointers stay valid for the library's life, also across a move of the library.

@@ -202,8 +202,13 @@ void Mixer::SetPitch(Voice voice, float pitch) {
   std::lock_guard lock(mutex_);
   Slot* slot = Find(voice);
   if (slot == nullptr) return;
-  Reanchor(*slot, clock_.Now());
+  const double now = clock_.Now();
+  Reanchor(*slot, now);
   slot->pitch = SanitizePitch(pitch);
+  // A voice that has not started yet starts from the end that its new direction plays from.
+  if (!slot->rendering && now < slot->startTime) {
+    slot->anchorPos = slot->pitch < 0.0f ? static_cast<double>(slot->clip->samples.size()) - 1.0 : 0.0;
+  }
 }
 
 void Mixer::SetPan(Voice voice, float pan) {

@@ -14,6 +14,11 @@
 //   Mix() continues from the clock's free-running time, so the clock never jumps back. A scheduled voice
 //   starts at output frame round(startTime × SampleRate()), sample-accurately inside its block.
 //
+// Driving it from a component (an audio source): keep the Voice of the last Play() and Stop() it before
+// playing again or when the object goes inactive; push volume, pitch, pan and spatial gain with the
+// setters whenever they change (a stale handle is ignored, so there is nothing to check first); answer
+// "playing" with IsPlaying(). Fire-and-forget sounds go through PlayOneShot().
+//
 // Threading: every member may be called from any thread; one internal lock serializes them, and Mix()
 // holds it for one block. Mix() does not allocate and does not log.
 //

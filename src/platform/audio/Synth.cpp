@@ -15,24 +15,24 @@ constexpr int kCoefficientInterval = 32;  // samples between recomputed filter c
 // blasts and the wah of the jingles rely on.
 class Svf {
  public:
-  Svf(const Synth::FilterSpec& spec, double length, int rate)
-      : spec_(spec),
+  Svf(const Synth::FilterShape& shape, double length, int rate)
+      : shape_(shape),
         lengthFrames_(std::max(length * rate, 1.0)),
         rate_(rate),
-        k_(1.0 / std::max(spec.q, 0.05)),
-        sweeping_(spec.cutoffFrom != spec.cutoffTo) {
+        k_(1.0 / std::max(shape.q, 0.05)),
+        sweeping_(shape.cutoffFrom != shape.cutoffTo) {
     Retune(0);
   }
 
   float Process(float x, std::size_t frame) {
-    if (spec_.type == Synth::Filter::kNone) return x;
+    if (shape_.type == Synth::Filter::kNone) return x;
     if (sweeping_ && frame % kCoefficientInterval == 0) Retune(frame);
     const double v3 = x - ic2_;
     const double v1 = a1_ * ic1_ + a2_ * v3;
     const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
     ic1_ = 2.0 * v1 - ic1_;
     ic2_ = 2.0 * v2 - ic2_;
-    switch (spec_.type) {
+    switch (shape_.type) {
       case Synth::Filter::kLowPass:
         return static_cast<float>(v2);
       case Synth::Filter::kHighPass:
@@ -48,8 +48,8 @@ class Svf {
  private:
   void Retune(std::size_t frame) {
     if (frame == 0) {
-      cutoff_ = std::max(spec_.cutoffFrom, 10.0);
-      const double to = std::max(spec_.cutoffTo, 10.0);
+      cutoff_ = std::max(shape_.cutoffFrom, 10.0);
+      const double to = std::max(shape_.cutoffTo, 10.0);
       step_ = std::pow(to / cutoff_, kCoefficientInterval / lengthFrames_);
       limit_ = to;
     } else if (static_cast<double>(frame) < lengthFrames_) {
@@ -63,7 +63,7 @@ class Svf {
     a3_ = g * a2_;
   }
 
-  Synth::FilterSpec spec_;
+  Synth::FilterShape shape_;
   double lengthFrames_;
   int rate_;
   double k_;

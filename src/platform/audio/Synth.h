@@ -8,7 +8,8 @@
 // - Every layer ends at zero (a short linear release closes its envelope), so layers may be cut to any
 //   length without a click.
 // - In loop mode the buffer is circular: a layer running past the end continues at the start, and the
-//   reverb runs twice round so its tail wraps too; the finished clip loops without a seam.
+//   reverb is primed with the end of the buffer so its tail wraps too; the finished clip loops without a
+//   seam.
 // - Times are in seconds from the start of the buffer, frequencies in Hz, amplitudes linear.
 #include "platform/audio/Clip.h"
 
@@ -33,7 +34,7 @@ class Synth {
   };
 
   // The cutoff glides exponentially from `cutoffFrom` to `cutoffTo` over the layer's length.
-  struct FilterSpec {
+  struct FilterShape {
     Filter type = Filter::kNone;
     double cutoffFrom = 1000.0;
     double cutoffTo = 1000.0;
@@ -45,7 +46,7 @@ class Synth {
     double length = 0.0;  // 0: long enough for the decay to fall 60 dB
     float amp = 1.0f;
     Envelope env;
-    FilterSpec filter;
+    FilterShape filter;
   };
 
   struct Tone {
@@ -60,7 +61,7 @@ class Synth {
     double detuneCents = 0.0;  // > 0 adds a second oscillator this far sharp (a chorus for pads)
     double vibratoHz = 0.0;
     double vibratoDepth = 0.0;  // fraction of the frequency
-    FilterSpec filter;
+    FilterShape filter;
   };
 
   // Sparse random clicks (debris, gravel): on average `density` clicks a second, fading linearly to
@@ -72,7 +73,7 @@ class Synth {
     double density = 100.0;
     double densityTo = 100.0;
     double tickDecay = 0.002;
-    FilterSpec filter{Filter::kBandPass, 3000.0, 3000.0, 1.0};
+    FilterShape filter{Filter::kBandPass, 3000.0, 3000.0, 1.0};
   };
 
   Synth(double seconds, std::uint32_t seed, bool loop = false);

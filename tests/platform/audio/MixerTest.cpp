@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace audio {
@@ -303,6 +305,29 @@ TEST(MixerTest, LimiterKeepsTheOutputWithinTheCeiling) {
     peak = std::max(peak, std::abs(x));
   EXPECT_LE(peak, Mixer::kCeiling);
   EXPECT_GT(peak, 0.5f);
+}
+
+// The device's callback mixes on its own thread while the game plays, changes and stops voices.
+TEST(MixerTest, DeviceThreadAndGameThreadShareTheMixer) {
+  const Clip clip = DcClip(0.004, 0.1f);
+  Mixer mixer({.sampleRate = kRate, .voiceCapacity = 8});
+  constexpr int kBlocks = 400;
+  std::atomic<bool> done{false};
+  std::thread device([&] {
+    std::vector<float> block(2 * 128);
+    for (int i = 0; i < kBlocks; ++i)
+      mixer.Mix(block.data(), 128);
+    done = true;
+  });
+  for (int i = 0; !done; ++i) {
+    const Voice voice = mixer.PlayOneShot({.clip = &clip, .startTime = mixer.Clock().Now() + 0.001});
+    mixer.SetPan(voice, 0.5f);
+    if (i % 3 == 0) mixer.Stop(voice);
+    (void)mixer.IsPlaying(voice);
+  }
+  device.join();
+  EXPECT_DOUBLE_EQ(mixer.Clock().Now(), kBlocks * 128.0 / kRate);
+  EXPECT_LE(mixer.ActiveVoices(), mixer.Capacity());
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// A material: a value owned by its Renderer (no sharing, so a weapon tinting its model never tints another
+// copy of the same template). Its colour properties are the set the content gives it; a property the
+// material does not have is left alone by SetColor, the way a shader without that property ignores it.
+//
+// Content: {"name": "MuzzleFlash", "blend": "Additive", "colors": [{"name": "_TintColor", "value": [1, 1, 1,
+// 0.5]}]} Without "colors" a material has one property, "_Color", white.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Registry.h"
+#include "platform/math/Math.h"
+#include "platform/render/BlendMode.h"
+#include "platform/render/MaterialColor.h"
+
+namespace render {
+
+struct Material {
+  static constexpr const char* kMainColor = "_Color";
+
+  std::string name = "Default";
+  BlendMode blend = BlendMode::Opaque;
+  std::vector<MaterialColor> colors{{kMainColor, math::Color{}}};
+
+  bool HasProperty(std::string_view property) const;
+  // The property's colour, or nothing when the material has no such property.
+  std::optional<math::Color> GetColor(std::string_view property) const;
+  // Writes an existing property; returns false (and changes nothing) when there is no such property.
+  bool SetColor(std::string_view property, const math::Color& color);
+  // Writes the property, adding it first when missing (code that builds materials at run time).
+  void DefineColor(std::string_view property, const math::Color& color);
+
+  static void Describe(engine::TypeBuilder<Material>& b) {
+    b.Field("name", &Material::name).Field("blend", &Material::blend).Field("colors", &Material::colors);
+  }
+};
+
+}  // namespace render

@@ -64,23 +64,24 @@ void Engine::Frame(float unscaledDt) {
   time_.timeSinceLevelLoad += scaled;
   time_.unscaledTime += unscaledDt;
 
-  for (auto& m : modules_)
-    m->OnInput();
+  // Modules by index throughout: a phase may create a module (Get<M>() appends to the list).
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    modules_[i]->OnInput();
   RunStarts();
   RunFixedSteps();
   RunLive(kTickHook, [](Component& c) { c.Tick(); });
   RunResumePhase();
   RunLive(kLateHook, [](Component& c) { c.LateTick(); });
-  for (auto& m : modules_)
-    m->OnLateFrame();
-  for (auto& m : modules_) {
-    if (gui::Gui* gui = m->OnGuiBegin()) {
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    modules_[i]->OnLateFrame();
+  for (std::size_t i = 0; i < modules_.size(); ++i) {
+    if (gui::Gui* gui = modules_[i]->OnGuiBegin()) {
       RunLive(kGuiHook, [gui](Component& c) { c.OnGui(*gui); });
-      m->OnGuiEnd();
+      modules_[i]->OnGuiEnd();
     }
   }
-  for (auto& m : modules_)
-    m->OnDraw();
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    modules_[i]->OnDraw();
   RunEndOfFrame();
   graveyard_.clear();
   componentGraveyard_.clear();
@@ -123,8 +124,8 @@ void Engine::RunFixedSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     RunLive(kFixedHook, [](Component& c) { c.FixedTick(); });
-    for (auto& m : modules_)
-      m->OnFixedStep(time_.fixedDeltaTime);
+    for (std::size_t i = 0; i < modules_.size(); ++i)
+      modules_[i]->OnFixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
@@ -865,8 +866,8 @@ void Engine::DoLoad(int index) {
     Log::Error(std::string("scene '") + name + "' not loaded: " + e.what());
   }
   time_.timeSinceLevelLoad = 0;
-  for (auto& m : modules_)
-    m->OnSceneLoaded();
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    modules_[i]->OnSceneLoaded();
 }
 
 // --- awaitables

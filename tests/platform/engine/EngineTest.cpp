@@ -238,3 +238,27 @@ TEST_F(EngineTest, RandomRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateModule : engine::Module {
+  explicit LateModule(engine::Engine&) {}
+  int frames = 0;
+  void OnLateFrame() override { ++frames; }
+};
+struct FirstModule : engine::Module {
+  explicit FirstModule(engine::Engine& e) : eng(e) {}
+  engine::Engine& eng;
+  void OnInput() override { eng.Get<LateModule>(); }  // a module created inside a phase
+};
+
+TEST(EngineModules, AModuleCreatedDuringAPhaseJoinsSafely) {
+  engine::Engine eng;
+  eng.Get<FirstModule>();
+  eng.Frame(0.1f);
+  eng.Frame(0.1f);
+  ASSERT_NE(eng.Find<LateModule>(), nullptr);
+  EXPECT_EQ(eng.Find<LateModule>()->frames, 2);
+}
+
+}  // namespace

@@ -24,7 +24,8 @@ Outcome Longshot(const std::string& args) {
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p))
+    r.out.append(buf.data(), n);
   int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
@@ -80,9 +81,11 @@ TEST_F(CommandLineTest, BrokenScenarioFileIsBadInput) {
 
 TEST_F(CommandLineTest, DataDirKeepsProgressBetweenRuns) {
   fs::path data = dir / "data";
-  fs::path first = Write("first.json", R"({"store": {"Cash": 250, "PlayerName": "Ana"}, "steps": [{"frames": 1}]})");
-  fs::path second = Write("second.json",
-                          R"({"steps": [{"expect": {"store": {"Cash": 250, "PlayerName": "Ana", "Map": null}}}]})");
+  fs::path first =
+      Write("first.json", R"({"store": {"Cash": 250, "PlayerName": "Ana"}, "steps": [{"frames": 1}]})");
+  fs::path second =
+      Write("second.json",
+            R"({"steps": [{"expect": {"store": {"Cash": 250, "PlayerName": "Ana", "Map": null}}}]})");
   std::string common = "--headless --assets " LONGSHOT_ASSETS " --data-dir " + data.string() + " --scenario ";
   EXPECT_EQ(Longshot(common + first.string()).code, 0);
   EXPECT_TRUE(fs::exists(data / "progress.db"));
@@ -95,15 +98,18 @@ TEST_F(CommandLineTest, DataDirKeepsProgressBetweenRuns) {
 TEST_F(CommandLineTest, ValidateNamesEveryBrokenFile) {
   Outcome good = Longshot("validate " LONGSHOT_ASSETS);
   EXPECT_EQ(good.code, 0) << good.out;
-  Write("assets/scenes/Menus.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+  Write("assets/scenes/Menus.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
   Write("assets/scenes/Boot.json", R"({"objects": [)");
   Write("assets/data/GameData.json", R"({"type": "GameData", "levelCash_StoryOne": [100, "x"]})");
   Outcome bad = Longshot("validate " + (dir / "assets").string());
   EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.out.find("Menus.json: /objects/0/components/0/type: no component type 'NoSuchThing'"), std::string::npos)
+  EXPECT_NE(bad.out.find("Menus.json: /objects/0/components/0/type: no component type 'NoSuchThing'"),
+            std::string::npos)
       << bad.out;
   EXPECT_NE(bad.out.find("Boot.json: not valid JSON"), std::string::npos) << bad.out;
-  EXPECT_NE(bad.out.find("GameData.json: /levelCash_StoryOne/1: expected a whole number"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("GameData.json: /levelCash_StoryOne/1: expected a whole number"), std::string::npos)
+      << bad.out;
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ TEST(ScenarioRunner, BadInputStopsWithExitTwoAndNamesTheFault) {
       {R"({"steps": [{"call": "#Counter.Add", "args": ["three"]}]})", "expected a whole number"},
       {R"({"steps": [{"run": -1}]})", "\"run\" must be a number of seconds >= 0"},
       {R"({"start": "Lobby", "steps": []})", "no scene 'Lobby' in the build list"},
-      {R"({"steps": [{"frames": 1, "run": 2}]})", "one step holds two kinds"},
+      {R"({"steps": [{"frames": 1, "run": 2}]})", "a \"run\" step has no key 'frames'"},
+      {R"({"steps": [{"set": {}, "record": []}]})", "one step holds two kinds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);

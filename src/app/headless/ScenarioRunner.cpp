@@ -9,6 +9,8 @@
 #include "platform/engine/Log.h"
 #include "platform/store/DefaultStore.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DrawOrder.h"
 
 namespace headless {
 
@@ -99,10 +101,13 @@ std::map<std::string, ScenarioRunner::ExpectKind>& ScenarioRunner::ExpectKinds()
   return kinds;
 }
 
+void RegisterWidgetSteps();
+
 void RegisterCoreSteps() {
   auto& steps = ScenarioRunner::StepKinds();
   auto& expects = ScenarioRunner::ExpectKinds();
   if (!steps.empty()) return;
+  RegisterWidgetSteps();
 
   steps["run"] = [](ScenarioRunner& r, const Json& step, int, bool run) {
     OnlyKeys(step, {"run"}, "run");
@@ -347,6 +352,10 @@ void RegisterCoreSteps() {
 
 ScenarioRunner::ScenarioRunner(Session& session) : session_(session), targets_(session.engine()) {
   RegisterCoreSteps();
+  targets_.findLabel = [&e = session.engine()](const std::string& label) -> engine::GameObject* {
+    ui::Button* b = ui::FindButtonByLabel(e, label);
+    return b ? &b->gameObject() : nullptr;
+  };
 }
 
 int ScenarioRunner::FramesFor(double seconds) const {
@@ -384,6 +393,25 @@ void ScenarioRunner::WriteField(const Resolved& target, const Json& value, const
   }
 }
 
+// The kind of a step: its one key that names a step kind. "frames" is also how long an input step lasts,
+// so next to another kind it is that step's count, not a kind of its own.
+std::string ScenarioRunner::KindOf(const Json& step, const std::string& at) {
+  std::vector<std::string> kinds;
+  for (auto it = step.begin(); it != step.end(); ++it)
+    if (StepKinds().count(it.key())) kinds.push_back(it.key());
+  if (kinds.size() == 2 && (kinds[0] == "frames" || kinds[1] == "frames"))
+    return kinds[0] == "frames" ? kinds[1] : kinds[0];
+  if (kinds.size() > 1)
+    throw BadInput(at + "one step holds two kinds, '" + kinds[0] + "' and '" + kinds[1] + "'");
+  if (kinds.empty()) {
+    std::string known;
+    for (auto& [k, _] : StepKinds())
+      known += (known.empty() ? "" : ", ") + k;
+    throw BadInput(at + "unknown step kind '" + step.begin().key() + "' (kinds: " + known + ")");
+  }
+  return kinds[0];
+}
+
 void ScenarioRunner::Validate(const Json& scenario) {
   if (!scenario.is_object()) throw BadInput("a scenario is a JSON object with \"steps\"");
   for (auto it = scenario.begin(); it != scenario.end(); ++it) {
@@ -413,21 +441,8 @@ void ScenarioRunner::Validate(const Json& scenario) {
     const Json& step = steps[i];
     std::string at = "step " + std::to_string(i) + ": ";
     if (!step.is_object() || step.empty()) throw BadInput(at + "a step is an object such as {\"run\": 1.5}");
-    const StepKind* kind = nullptr;
-    std::string kindName;
-    for (auto it = step.begin(); it != step.end(); ++it) {
-      auto k = StepKinds().find(it.key());
-      if (k == StepKinds().end()) continue;
-      if (kind) throw BadInput(at + "one step holds two kinds, '" + kindName + "' and '" + it.key() + "'");
-      kind = &k->second;
-      kindName = it.key();
-    }
-    if (!kind) {
-      std::string known;
-      for (auto& [k, _] : StepKinds())
-        known += (known.empty() ? "" : ", ") + k;
-      throw BadInput(at + "unknown step kind '" + step.begin().key() + "' (kinds: " + known + ")");
-    }
+    std::string kindName = KindOf(step, at);
+    const StepKind* kind = &StepKinds().at(kindName);
     try {
       (*kind)(*this, step, static_cast<int>(i), false);
     } catch (const BadInput& e) {
@@ -467,15 +482,12 @@ int ScenarioRunner::Run(const Json& scenario, Json& report) {
     const Json& steps = scenario["steps"];
     for (std::size_t i = 0; i < steps.size() && !stopped_; ++i) {
       const Json& step = steps[i];
-      for (auto it = step.begin(); it != step.end(); ++it) {
-        auto k = StepKinds().find(it.key());
-        if (k == StepKinds().end()) continue;
-        try {
-          k->second(*this, step, static_cast<int>(i), true);
-        } catch (const BadInput& e) {
-          throw BadInput("step " + std::to_string(i) + ": " + e.what());
-        }
-        break;
+      std::string at = "step " + std::to_string(i) + ": ";
+      const StepKind& kind = StepKinds().at(KindOf(step, at));
+      try {
+        kind(*this, step, static_cast<int>(i), true);
+      } catch (const BadInput& e) {
+        throw BadInput(at + e.what());
       }
     }
   } catch (const BadInput& e) {

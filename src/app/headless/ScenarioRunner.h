@@ -56,6 +56,7 @@ class ScenarioRunner {
 
  private:
   void Validate(const engine::Json& scenario);
+  static std::string KindOf(const engine::Json& step, const std::string& at);
   void Prepare(const engine::Json& scenario);
   engine::Json BuildReport(bool ok) const;
 

@@ -7,10 +7,15 @@
 #include "platform/analytics/DefaultReporter.h"
 #include "platform/analytics/JsonLinesSink.h"
 #include "platform/analytics/RecordingSink.h"
+#include "platform/anim/AnimModule.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/gui/GuiModule.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/RenderModule.h"
 #include "platform/store/DefaultStore.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/UiModule.h"
 
 namespace headless {
 
@@ -43,6 +48,12 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   config.seed = options_.seed;
   engine_ = std::make_unique<engine::Engine>(config);
   engine_->content().SetAssetsDir(options_.assets);
+  // The platform's modules, in the order their phases run: input first, then the pointer's consumers.
+  engine_->Get<input::InputModule>();
+  engine_->Get<gui::GuiModule>();
+  engine_->Get<ui::UiModule>();
+  engine_->Get<render::RenderModule>();
+  engine_->Get<anim::AnimModule>();
 }
 
 Session::~Session() {

@@ -8,6 +8,7 @@
 #include "platform/analytics/JsonLinesSink.h"
 #include "platform/analytics/RecordingSink.h"
 #include "platform/anim/AnimModule.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 #include "platform/gui/GuiModule.h"
@@ -54,6 +55,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   engine_->Get<ui::UiModule>();
   engine_->Get<render::RenderModule>();
   engine_->Get<anim::AnimModule>();
+  engine_->Get<audio::AudioModule>();
 }
 
 Session::~Session() {

@@ -1,0 +1,7 @@
+#include "platform/physics/CapsuleCollider.h"
+
+namespace physics {
+
+LONGSHOT_REGISTER(CapsuleCollider);
+
+}  // namespace physics

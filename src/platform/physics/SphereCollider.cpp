@@ -1,0 +1,7 @@
+#include "platform/physics/SphereCollider.h"
+
+namespace physics {
+
+LONGSHOT_REGISTER(SphereCollider);
+
+}  // namespace physics

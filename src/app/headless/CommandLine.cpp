@@ -6,6 +6,7 @@
 
 #include "app/headless/ScenarioRunner.h"
 #include "app/headless/Session.h"
+#include "platform/device/Settings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 
@@ -72,6 +73,11 @@ int RunValidate(const std::filesystem::path& assets) {
   engine::Engine eng;
   eng.content().SetAssetsDir(assets);
   std::vector<std::string> faults = eng.content().ValidateAll();
+  std::error_code ec;
+  if (std::filesystem::exists(assets / "settings.json", ec)) {
+    std::string error;
+    if (!device::Settings::Load(assets / "settings.json", &error)) faults.push_back(error);
+  }
   for (auto& f : faults)
     std::cout << f << "\n";
   if (faults.empty()) {
@@ -100,10 +106,13 @@ int RunScenario(const CommandLine& cl) {
   SessionOptions options{.assets = cl.assets, .dataDir = cl.dataDir, .seed = cl.seed, .dt = cl.dt};
   engine::Json report;
   int code = 0;
-  {
+  try {
     Session session(options);
     ScenarioRunner runner(session);
     code = runner.Run(scenario, report);
+  } catch (const std::exception& e) {
+    std::cerr << "longshot: " << e.what() << "\n";
+    return 2;
   }
   std::cout << report.dump(2) << std::endl;
   if (code == 2)

@@ -9,6 +9,9 @@
 #include "platform/analytics/RecordingSink.h"
 #include "platform/anim/AnimModule.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/device/DefaultDevice.h"
+#include "platform/device/DefaultSettings.h"
+#include "platform/device/Device.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 #include "platform/gui/GuiModule.h"
@@ -45,6 +48,20 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   analytics::Reporter().AddSink(recording_);
   analytics::Reporter().AddSink(std::make_shared<analytics::JsonLinesSink>(dataDir_ / "analytics.jsonl"));
 
+  // Addresses and identifiers; a broken settings file stops the run with the loader's message.
+  std::filesystem::path settingsFile = options_.assets / "settings.json";
+  std::error_code ec;
+  if (!options_.assets.empty() && std::filesystem::exists(settingsFile, ec)) {
+    std::string error;
+    auto settings = device::Settings::Load(settingsFile, &error);
+    if (!settings) throw std::runtime_error(error);
+    device::SetDefaultSettings(*settings);
+  }
+  // Headless, opened addresses are recorded, never launched.
+  device::SetDefaultDevice(std::make_unique<device::Device>(
+      device::Device::Config{.packageIdentifier = device::DefaultSettings().PackageIdentifier(),
+                             .launcher = device::Device::Launcher::kRecord}));
+
   engine::EngineConfig config;
   config.seed = options_.seed;
   engine_ = std::make_unique<engine::Engine>(config);
@@ -62,6 +79,7 @@ Session::~Session() {
   engine_.reset();
   analytics::ResetReporter();
   store::SetDefaultStore(nullptr);
+  device::ResetDefaultDevice();
   engine::Log::SetFile({});
   if (removeDataDir_) {
     std::error_code ec;

@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/input/InputModule.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
 #include "platform/store/DefaultStore.h"
 #include "platform/store/KeyValueStore.h"
@@ -70,6 +71,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   engine_->Get<input::InputModule>();
   engine_->Get<gui::GuiModule>();
   engine_->Get<ui::UiModule>();
+  engine_->Get<physics::PhysicsModule>();
   engine_->Get<render::RenderModule>();
   engine_->Get<anim::AnimModule>();
   engine_->Get<audio::AudioModule>();

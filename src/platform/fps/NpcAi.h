@@ -1,0 +1,147 @@
+#pragma once
+// NpcAi: an enemy's behaviour: patrol, notice the player by sight or by the sound of a shot, chase,
+// attack through its NpcAttacker, and die through its DamageReceiver.
+//
+// Switching on. The component does nothing while disabled: enemy templates carry it switched off and the
+// population switches it on (SetEnabled(true) or ActivateAI()). The game's hit rules also read `enabled`
+// (a disabled NpcAi blocks the player's damage to that enemy), so death switches it off again.
+//
+// Each Tick, in this order:
+// 1. The target (the object tagged "Player") is looked up while unset; a target whose PlayerController
+//    is dead is no longer pursued (the NPC goes back to its route).
+// 2. Sight: the target is seen when it is within `sightRange` of the eye (position + up × `eyeHeight`),
+//    within `fieldOfView` degrees (full angle, about the object's forward, ignored once alerted) and the
+//    line from the eye to the target's body centre meets nothing on `sightMask` before the target (own
+//    colliders and triggers excluded): walls on those layers block it.
+// 3. Seeing the target records `lastKnownTargetPosition` and `lastSeenTime` and starts a Chase.
+// 4. The state's step (see NpcState): Patrol walks at `walkSpeed` to the current waypoint (within
+//    `waypointRadius`, horizontally, counts as reached; the route's waitTime is waited there); Chase runs
+//    at `runSpeed` toward the last known position and turns into Attack once the target is seen within
+//    `attackRange`, or Search when it arrives without sight or has not seen the target for
+//    `loseTargetTime`; Attack stands, faces the target and asks the NpcAttacker (when it is enabled) to
+//    fire, and goes back to Chase when sight or range is lost; Search waits `searchTime` and then
+//    patrols again from the nearest waypoint (or idles without a route).
+// Movement goes through the CharacterController on the object (gravity included), or moves the
+// transform when there is none; the object turns toward where it goes at `turnSpeed` degrees a second.
+// An Animator on the object gets the float "Speed" (metres a second) every tick.
+//
+// Hearing. NoiseEvents::ReportShot (the player's weapon calls it for every shot that is not silent)
+// reaches every NpcAi enabled on an active object; one within the shot's radius × `hearingMultiplier`
+// that is not already chasing or attacking chases toward the shot's origin.
+//
+// Death. When the DamageReceiver on the object dies: state Dead, movement stops, the Animator (if any)
+// gets the trigger "Die", every collider on the object and below it is switched off (shots pass through
+// the body), the NpcAttacker and this component are switched off.
+//
+// Content: {"type": "NpcAi", "enabled": false, "patrolRoute": "Routes/North#PatrolRoute",
+//           "sightRange": 40, "fieldOfView": 110, "attackRange": 25}
+#include <optional>
+
+#include "platform/engine/Registry.h"
+#include "platform/fps/NpcState.h"
+#include "platform/math/Math.h"
+#include "platform/physics/Layers.h"
+
+namespace anim {
+class Animator;
+}
+namespace physics {
+class CharacterController;
+}
+
+namespace fps {
+
+class DamageReceiver;
+class NpcAttacker;
+class PatrolRoute;
+
+class NpcAi : public engine::Component {
+ public:
+  static constexpr const char* kDieTrigger = "Die";
+  static constexpr const char* kSpeedParameter = "Speed";
+
+  engine::Ref<PatrolRoute> patrolRoute;
+
+  // --- movement --------------------------------------------------------------------------------------------
+  float walkSpeed = 1.5f;
+  float runSpeed = 3.5f;
+  float turnSpeed = 360;  // degrees per second
+  float waypointRadius = 0.4f;
+  float gravity = 9.81f;
+
+  // --- perception ------------------------------------------------------------------------------------------
+  float sightRange = 40;
+  float fieldOfView = 110;  // degrees, full angle
+  float eyeHeight = 1.6f;
+  // Layers that block sight (an int: content has no mask kind). The player's layer belongs in it.
+  int sightMask =
+      static_cast<int>(physics::LayerMaskOf({physics::kWorld, physics::kBreakable, physics::kPlayer}));
+  float hearingMultiplier = 1;
+
+  // --- combat ----------------------------------------------------------------------------------------------
+  float attackRange = 25;
+  float loseTargetTime = 4;
+  float searchTime = 5;
+
+  // --- collaborators (found on the object at creation when unset) -----------------------------------------
+  engine::Ref<engine::GameObject> target;
+  engine::Ref<NpcAttacker> attacker;
+  engine::Ref<DamageReceiver> damageReceiver;
+  engine::Ref<physics::CharacterController> controller;
+  engine::Ref<anim::Animator> animator;
+
+  // --- reports ---------------------------------------------------------------------------------------------
+  NpcState state = NpcState::Idle;
+  bool targetVisible = false;
+  math::Vec3 lastKnownTargetPosition{0, 0, 0};
+  float lastSeenTime = -1;
+  int currentWaypoint = -1;
+  float speed = 0;  // horizontal metres a second of the last tick
+
+  // Switches the AI on (the population's switch) or off.
+  void ActivateAI() { SetEnabled(true); }
+  void DeactivateAI() { SetEnabled(false); }
+  // Follows `route` from its nearest waypoint (none: stands idle). The spawn areas call it.
+  void SetRoute(PatrolRoute* route);
+  // A shot was heard at `position` reaching `radius` metres (see Hearing). Ignored while disabled or dead.
+  void HearShot(const math::Vec3& position, float radius);
+  // Every listening NpcAi of `engine` hears the shot (NoiseEvents::ReportShot).
+  static void HearShot(engine::Engine& engine, const math::Vec3& position, float radius);
+  // Whether the target is in sight now (the test of step 2).
+  bool CanSeeTarget() const;
+  // The death reaction (run by the DamageReceiver's death event; callable for a scripted death).
+  void Die();
+
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnDestroy() override;
+  void Tick() override;
+
+  static void Describe(engine::TypeBuilder<NpcAi>& b);
+
+ private:
+  math::Vec3 Eye() const;
+  std::optional<math::Vec3> TargetPoint() const;
+  bool TargetDead() const;
+  void Perceive(double now);
+  void StepPatrol(float dt, double now);
+  void StepChase(double now);
+  void StepAttack();
+  void StepSearch(double now);
+  void BeginPatrol();
+  // Moves toward `point` at `moveSpeed` for this tick; returns the horizontal distance left before moving.
+  float MoveToward(const math::Vec3& point, float moveSpeed, float dt);
+  void Face(const math::Vec3& point, float dt);
+  void Stand(float dt);
+  void ApplyMove(math::Vec3 horizontal, float dt);
+
+  int routeDirection_ = 1;
+  double waitUntil_ = -1;
+  double searchUntil_ = -1;
+  float verticalSpeed_ = 0;
+  int deathListener_ = 0;
+  bool listening_ = false;
+};
+
+}  // namespace fps

@@ -16,6 +16,18 @@ namespace headless {
 
 using engine::Json;
 
+void OnlyKeys(const Json& step, std::initializer_list<const char*> keys, const std::string& kind) {
+  for (auto it = step.begin(); it != step.end(); ++it) {
+    bool known = false;
+    for (const char* k : keys) known = known || it.key() == k;
+    if (!known) {
+      std::string list;
+      for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+      throw BadInput("a \"" + kind + "\" step has no key '" + it.key() + "' (keys: " + list + ")");
+    }
+  }
+}
+
 std::string Describe(const Json& value) {
   return value.dump();
 }
@@ -60,20 +72,6 @@ Json StoreValue(const store::KeyValueStore::Entry& e) {
       return e.text;
   }
   return nullptr;
-}
-
-void OnlyKeys(const Json& step, std::initializer_list<const char*> keys, const std::string& kind) {
-  for (auto it = step.begin(); it != step.end(); ++it) {
-    bool known = false;
-    for (const char* k : keys)
-      known = known || it.key() == k;
-    if (!known) {
-      std::string list;
-      for (const char* k : keys)
-        list += (list.empty() ? "" : ", ") + std::string(k);
-      throw BadInput("a \"" + kind + "\" step has no key '" + it.key() + "' (keys: " + list + ")");
-    }
-  }
 }
 
 double RequireSeconds(const Json& v, const std::string& what) {

@@ -70,6 +70,8 @@ class ScenarioRunner {
   friend void RegisterCoreSteps();
 };
 
+// Throws BadInput naming the first key of `step` that is not in `keys` (a step of kind `kind`).
+void OnlyKeys(const engine::Json& step, std::initializer_list<const char*> keys, const std::string& kind);
 // A JSON value as the report shows it, for messages.
 std::string Describe(const engine::Json& value);
 // Numbers equal within a relative 1e-4 (floats travel through text), everything else exactly.

@@ -35,6 +35,24 @@ const engine::TypeInfo& RequireType(const std::string& name) {
   return *t;
 }
 
+// Moves a chain on to what a reference link points at. An object reference ends a chain: its components
+// are addressed by path ("Canvas/Panel#Text.text"), not through the link.
+void Step(const engine::Target& t, const std::string& text, const std::string& link, Resolved& r,
+          const engine::TypeInfo*& at, void*& self) {
+  if (t.component) {
+    r.component = t.component;
+    r.object = t.object;
+    at = t.component->Type();
+    self = at ? at->self(t.component) : nullptr;
+  } else if (t.data) {
+    at = t.dataType;
+    self = t.data;
+  } else {
+    throw BadInput("'" + text + "': " + link + " refers to an object; address its component by path instead");
+  }
+  if (!at) throw BadInput("'" + text + "': " + link + " leads to an unregistered type");
+}
+
 Resolved Missing(std::string why) {
   Resolved r;
   r.missing = std::move(why);
@@ -157,18 +175,7 @@ Resolved Targets::ResolveString(const std::string& text) const {
         return r;
       }
       if (!t) return Missing("'" + text + "': " + link + "." + std::to_string(index) + " is empty");
-      if (t.component) {
-        r.component = t.component;
-        r.object = t.object;
-        at = t.component->Type();
-        self = at ? at->self(t.component) : nullptr;
-      } else if (t.data) {
-        at = t.dataType;
-        self = t.data;
-      } else {
-        throw BadInput("'" + text + "': " + link + " holds objects, which have no fields");
-      }
-      if (!at) throw BadInput("'" + text + "': " + link + " leads to an unregistered type");
+      Step(t, text, link, r, at, self);
       continue;
     }
     if (last) {
@@ -187,21 +194,7 @@ Resolved Targets::ResolveString(const std::string& text) const {
       throw BadInput("'" + text + "': " + at->name + "." + link + " is a value, not a reference");
     engine::Target t = f->follow(self, 0);
     if (!t) return Missing("'" + text + "': the link " + link + " is empty");
-    if (t.component) {
-      r.component = t.component;
-      r.object = t.object;
-      at = t.component->Type();
-      self = at ? at->self(t.component) : nullptr;
-    } else if (t.data) {
-      at = t.dataType;
-      self = t.data;
-    } else {
-      // An object reference: the next link names a component type on it ("panel.Text.text" is not supported;
-      // address the object's component by path instead).
-      throw BadInput("'" + text + "': " + link + " refers to an object; continue with \"" + link +
-                     "\" as a path target");
-    }
-    if (!at) throw BadInput("'" + text + "': " + link + " leads to an unregistered type");
+    Step(t, text, link, r, at, self);
   }
   r.found = true;
   return r;

@@ -22,20 +22,6 @@ using engine::Json;
 
 namespace {
 
-void OnlyKeys(const Json& step, std::initializer_list<const char*> keys, const std::string& kind) {
-  for (auto it = step.begin(); it != step.end(); ++it) {
-    bool known = false;
-    for (const char* k : keys)
-      known = known || it.key() == k;
-    if (!known) {
-      std::string list;
-      for (const char* k : keys)
-        list += (list.empty() ? "" : ", ") + std::string(k);
-      throw BadInput("a \"" + kind + "\" step has no key '" + it.key() + "' (keys: " + list + ")");
-    }
-  }
-}
-
 void CheckTarget(const Json& target, const std::string& kind) {
   bool label =
       target.is_object() && target.size() == 1 && target.contains("label") && target["label"].is_string();

@@ -135,6 +135,21 @@ void Content::AddData(const std::string& name, Json data) {
   data_.erase(name);
 }
 
+std::optional<std::filesystem::path> Content::AssetFile(const char* folder, std::string_view name,
+                                                        std::string* hint) const {
+  if (assetsDir_.empty()) {
+    if (hint) *hint = " (no assets folder)";
+    return std::nullopt;
+  }
+  std::filesystem::path path = assetsDir_ / folder / (std::string(name) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    if (hint) *hint = std::string(" (") + folder + ": " + ListJsonNames(assetsDir_ / folder) + ")";
+    return std::nullopt;
+  }
+  return path;
+}
+
 Json Content::ReadJsonFile(const std::filesystem::path& path) const {
   std::ifstream in(path);
   if (!in) throw std::runtime_error(path.string() + ": cannot be read");
@@ -172,6 +187,12 @@ void Content::BuildScene(const std::string& name) {
     scene = ReadJsonFile(path);
     file = path.string();
   }
+  std::vector<std::unique_ptr<GameObject>> roots = BuildSceneRoots(scene, file);
+  engine_.AdoptAll(std::move(roots));
+}
+
+std::vector<std::unique_ptr<GameObject>> Content::BuildSceneRoots(const Json& scene,
+                                                                  const std::string& file) {
   FileResolver resolver(*this);
   ReadContext ctx{resolver, ""};
   std::vector<std::unique_ptr<GameObject>> roots;
@@ -190,7 +211,7 @@ void Content::BuildScene(const std::string& name) {
   } catch (const ContentError& e) {
     throw std::runtime_error(Located(file, e));
   }
-  engine_.AdoptAll(std::move(roots));
+  return roots;
 }
 
 std::unique_ptr<GameObject> Content::BuildObject(const Json& j, const ReadContext& ctx, Resolver& resolver) {
@@ -297,16 +318,9 @@ std::unique_ptr<GameObject> Content::BuildObject(const Json& j, const ReadContex
 
 const Template* Content::FindTemplate(std::string_view name, std::string* hint) {
   if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
-  if (assetsDir_.empty()) {
-    if (hint) *hint = " (no assets folder)";
-    return nullptr;
-  }
-  std::filesystem::path path = assetsDir_ / "templates" / (std::string(name) + ".json");
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    if (hint) *hint = " (templates: " + ListJsonNames(assetsDir_ / "templates") + ")";
-    return nullptr;
-  }
+  auto found = AssetFile("templates", name, hint);
+  if (!found) return nullptr;
+  const std::filesystem::path& path = *found;
   auto t = std::make_unique<Template>();
   t->name = std::string(name);
   t->file = path.string();
@@ -342,18 +356,10 @@ void* Content::FindData(std::string_view name, const TypeInfo& type, std::string
     j = it->second;
     file = "data " + std::string(name);
   } else {
-    if (assetsDir_.empty()) {
-      if (hint) *hint = " (no assets folder)";
-      return nullptr;
-    }
-    std::filesystem::path path = assetsDir_ / "data" / (std::string(name) + ".json");
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-      if (hint) *hint = " (data assets: " + ListJsonNames(assetsDir_ / "data") + ")";
-      return nullptr;
-    }
-    j = ReadJsonFile(path);
-    file = path.string();
+    auto path = AssetFile("data", name, hint);
+    if (!path) return nullptr;
+    j = ReadJsonFile(*path);
+    file = path->string();
   }
   DataResolver resolver(*this);
   ReadContext ctx{resolver, ""};
@@ -412,22 +418,7 @@ std::vector<std::string> Content::ValidateAll() {
   }
   for (auto& path : files("scenes")) {
     try {
-      Json scene = ReadJsonFile(path);
-      FileResolver resolver(*this);
-      ReadContext ctx{resolver, ""};
-      std::vector<std::unique_ptr<GameObject>> roots;
-      try {
-        if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
-          ctx.Fail("a scene file is {\"objects\": [...]}");
-        const Json& objects = scene["objects"];
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-          roots.push_back(BuildObject(objects[i], ctx.Child("objects").Child(i), resolver));
-          resolver.roots.push_back(roots.back().get());
-        }
-        resolver.Resolve();
-      } catch (const ContentError& e) {
-        throw std::runtime_error(Located(path.string(), e));
-      }
+      BuildSceneRoots(ReadJsonFile(path), path.string());  // built, checked and dropped: no hook runs
     } catch (const std::exception& e) {
       faults.push_back(e.what());
     }

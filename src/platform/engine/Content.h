@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ class Content {
     const TypeInfo* type;
   };
   std::unique_ptr<GameObject> BuildObject(const Json& j, const ReadContext& ctx, Resolver& resolver);
+  // Builds and resolves a scene file's roots, detached; throws std::runtime_error naming `file`.
+  std::vector<std::unique_ptr<GameObject>> BuildSceneRoots(const Json& scene, const std::string& file);
+  std::optional<std::filesystem::path> AssetFile(const char* folder, std::string_view name,
+                                                 std::string* hint) const;
   Json ReadJsonFile(const std::filesystem::path& path) const;
 
   Engine& engine_;

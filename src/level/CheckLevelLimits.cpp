@@ -1,0 +1,144 @@
+#include "level/CheckLevelLimits.h"
+
+#include <algorithm>
+#include <set>
+
+#include "level/Area.h"
+#include "level/LevelManager.h"
+
+namespace game {
+
+namespace {
+
+struct Table {
+  const char* name;
+  std::size_t size;
+};
+
+std::vector<Table> StoryTables(const GameData& data, int story) {
+  if (story == 1)
+    return {{"levelObjectives_StoryOne", data.levelObjectives_StoryOne.size()},
+            {"levelCash_StoryOne", data.levelCash_StoryOne.size()},
+            {"levelExperience_StoryOne", data.levelExperience_StoryOne.size()}};
+  return {{"levelObjectives_StoryTwo", data.levelObjectives_StoryTwo.size()},
+          {"levelCash_StoryTwo", data.levelCash_StoryTwo.size()},
+          {"levelExperience_StoryTwo", data.levelExperience_StoryTwo.size()}};
+}
+
+void CheckArea(const Area& area, const std::string& where, bool takesPlayer, bool takesEnemies,
+               std::vector<std::string>& faults) {
+  if (area.spawnPositions.empty())
+    faults.push_back(where + ": spawnPositions is empty: add at least one marker");
+  for (std::size_t i = 0; i < area.spawnPositions.size(); ++i)
+    if (!area.spawnPositions[i])
+      faults.push_back(where + ": spawnPositions[" + std::to_string(i) + "] is empty: point it at a marker");
+  if (area.EnemyPaths.size() != area.spawnPositions.size())
+    faults.push_back(where + ": EnemyPaths has " + std::to_string(area.EnemyPaths.size()) + " entries for " +
+                     std::to_string(area.spawnPositions.size()) +
+                     " spawnPositions: give one entry (a route or null) per position");
+  if (takesEnemies && !area.enemyTemplate)
+    faults.push_back(where +
+                     ": enemyTemplate is not set, but levels spawn enemies here: set the enemy template");
+  if (takesPlayer && (!area.gameData || !area.gameData->playerTemplate))
+    faults.push_back(where + ": the player spawns here, but " +
+                     (area.gameData ? "gameData '" + area.gameData.name + "' has no playerTemplate"
+                                    : std::string("gameData is not set")) +
+                     ": set gameData to the designer table with the player template");
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLevelLimits(std::span<const LevelManager* const> managers,
+                                          const GameData* gameData, const LevelLimitsParams& params) {
+  std::vector<std::string> faults;
+  const std::string scene = params.sceneName.empty() ? std::string() : params.sceneName + ": ";
+  const bool story = params.story == 1 || params.story == 2;
+
+  int levelCount = params.levelCount;
+  if (story && gameData) {
+    const std::vector<Table> tables = StoryTables(*gameData, params.story);
+    if (levelCount <= 0) {
+      std::size_t shortest = tables.front().size;
+      for (const Table& t : tables)
+        shortest = std::min(shortest, t.size);
+      levelCount = static_cast<int>(shortest);
+    }
+    for (const Table& t : tables)
+      if (static_cast<int>(t.size) < levelCount)
+        faults.push_back(scene + "GameData." + t.name + " has " + std::to_string(t.size) + " entries for " +
+                         std::to_string(levelCount) + " levels of story " + std::to_string(params.story) +
+                         ": add an entry for every level");
+  }
+
+  for (const LevelManager* manager : managers) {
+    if (!manager) continue;
+    const std::string where = scene + "LevelManager '" + manager->gameObject().Path() + "'";
+    const auto& levels = manager->levels;
+    const auto& areas = manager->areas;
+    const int areaCount = static_cast<int>(areas.size());
+    auto areaAt = [&](int i) -> const Area* {
+      return i >= 0 && i < areaCount ? areas[static_cast<std::size_t>(i)].Get() : nullptr;
+    };
+
+    if (areaCount < 2)
+      faults.push_back(where + ": areas has " + std::to_string(areaCount) +
+                       " entries: add at least two (the player's area never takes enemies)");
+    for (int i = 0; i < areaCount; ++i)
+      if (!areaAt(i))
+        faults.push_back(where + ": areas[" + std::to_string(i) + "] is empty: point it at an Area");
+    if (manager->testingGame)
+      faults.push_back(where + ": testingGame is on, so every run plays the record of levelNumber " +
+                       std::to_string(manager->levelNumber) + ": switch it off");
+
+    // The records play can reach: the level number itself in normal play, levelNumber - 1 while testing.
+    std::set<int> reachable;
+    const int count = levelCount > 0 ? levelCount : std::max(0, static_cast<int>(levels.size()) - 1);
+    for (int level = 1; level <= count; ++level)
+      reachable.insert(level);
+    if (manager->testingGame) reachable.insert(manager->levelNumber - 1);
+
+    std::set<int> playerAreas;
+    std::set<int> enemyAreas;
+    for (int index : reachable) {
+      const std::string record = where + ": levels[" + std::to_string(index) + "]";
+      if (index < 0 || index >= static_cast<int>(levels.size())) {
+        faults.push_back(record + " is missing (" + std::to_string(levels.size()) +
+                         " records): add a spawn record for every level (index = level number)");
+        continue;
+      }
+      const PlayerLevelAtributes& r = levels[static_cast<std::size_t>(index)];
+      if (areaAt(r.playerSpawnArea))
+        playerAreas.insert(r.playerSpawnArea);
+      else
+        faults.push_back(record + ".playerSpawnArea is " + std::to_string(r.playerSpawnArea) +
+                         ", not a set entry of areas (0.." + std::to_string(areaCount - 1) +
+                         "): use the index of the player's area");
+      if (r.minEnemiesInArea < 1)
+        faults.push_back(record + ".minEnemiesInArea is " + std::to_string(r.minEnemiesInArea) +
+                         ": set it to 1 or more");
+      if (r.numberOfEnemies > 0) {
+        bool any = false;
+        for (int i = 0; i < areaCount; ++i)
+          if (i != r.playerSpawnArea && areaAt(i)) {
+            any = true;
+            enemyAreas.insert(i);
+          }
+        if (!any)
+          faults.push_back(record + " spawns " + std::to_string(r.numberOfEnemies) +
+                           " enemies but no area other than the player's can take them: add an area");
+      }
+    }
+
+    for (int i = 0; i < areaCount; ++i) {
+      const Area* area = areaAt(i);
+      const bool player = playerAreas.contains(i);
+      const bool enemies = enemyAreas.contains(i);
+      if (!area || (!player && !enemies)) continue;
+      CheckArea(*area, where + ".areas[" + std::to_string(i) + "] (Area '" + area->gameObject().Path() + "')",
+                player, enemies, faults);
+    }
+  }
+  return faults;
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "level/EdgeClimbTriggerActivate.h"
+
+namespace game {
+
+LONGSHOT_REGISTER(EdgeClimbTriggerActivate);
+
+}  // namespace game

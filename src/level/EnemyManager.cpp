@@ -1,0 +1,78 @@
+#include "level/EnemyManager.h"
+
+#include <algorithm>
+
+#include "level/GameStateManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/fps/DamageReceiver.h"
+#include "platform/fps/NpcAi.h"
+#include "platform/fps/NpcAttacker.h"
+#include "platform/widgets/MinimapMarker.h"
+
+namespace game {
+
+engine::Ref<EnemyManager> EnemyManager::instance;
+
+void EnemyManager::OnCreate() {
+  instance = this;
+}
+
+void EnemyManager::ActivateAllEnemies() {
+  StartSequence("ActiveTheEnemies", ActiveTheEnemies());
+}
+
+engine::Sequence EnemyManager::ActiveTheEnemies() {
+  co_await engine::WaitSeconds{kActivationDelay};
+  // By index: switching a component on runs its OnActivate, which must not be able to invalidate the walk.
+  for (std::size_t i = 0; i < activeEnemies.size(); ++i)
+    if (engine::GameObject* enemy = activeEnemies[i].Get()) SwitchOn(*enemy);
+}
+
+void EnemyManager::SwitchOn(engine::GameObject& enemy) {
+  // Each on the enemy's root object, else the first below it (templates may keep the gun or the marker on
+  // a child).
+  if (auto* ai = enemy.GetComponentInChildren<fps::NpcAi>(true)) ai->ActivateAI();
+  if (auto* receiver = enemy.GetComponentInChildren<fps::DamageReceiver>(true)) receiver->SetEnabled(true);
+  if (auto* attacker = enemy.GetComponentInChildren<fps::NpcAttacker>(true)) attacker->SetEnabled(true);
+  if (auto* marker = enemy.GetComponentInChildren<widgets::MinimapMarker>(true)) marker->SetEnabled(true);
+}
+
+void EnemyManager::EnemySpawned(engine::GameObject* enemy) {
+  activeEnemies.emplace_back(enemy);
+}
+
+void EnemyManager::EnemyDead(engine::GameObject* enemy) {
+  if (enemy) {
+    auto it = std::find_if(activeEnemies.begin(), activeEnemies.end(),
+                           [enemy](const engine::Ref<engine::GameObject>& e) { return e.Get() == enemy; });
+    if (it != activeEnemies.end()) activeEnemies.erase(it);
+  }
+  if (!activeEnemies.empty()) return;
+  if (GameStateManager::instance)
+    GameStateManager::instance->LevelCompleted(waitTimeForVictory);
+  else
+    engine::Log::Error("EnemyManager: the last enemy died in a scene without a GameStateManager");
+}
+
+void EnemyManager::InstantiateEnemies(int value) {
+  if (value <= 0) return;
+  if (enemyInsPoints.empty() || !enemyTemplate) {
+    engine::Log::Error("EnemyManager " + gameObject().Path() +
+                       ": InstantiateEnemies needs enemyTemplate and at least one of enemyInsPoints");
+    return;
+  }
+  engine::Engine& eng = engine();
+  for (int n = 0; n < value; ++n) {
+    const int i = eng.random().Range(0, static_cast<int>(enemyInsPoints.size()));
+    engine::GameObject* point = enemyInsPoints[static_cast<std::size_t>(i)].Get();
+    if (!point) continue;
+    if (engine::GameObject* enemy =
+            eng.Instantiate(enemyTemplate, nullptr, point->transform().position(), math::Identity()))
+      SwitchOn(*enemy);
+  }
+}
+
+LONGSHOT_REGISTER(EnemyManager);
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#pragma once
+// GameStateManager: the one controller of a level run in a gameplay scene.
+//
+// The level configuration (LevelManager) hands it the level in its own before-first-tick step; from then
+// on it shows the gameplay HUD, starts the enemy activation, runs the optional countdown with its alarm,
+// shows short messages over the HUD, pauses and resumes through the engine's time scale and ends the run:
+// success (all enemies dead, or a hostage freed) pays the level's reward, raises the story's unlock count
+// and may offer the rating prompt; failure (player death) or time over shows the fail screen. The
+// end-screen buttons write the hand-off value "Next" and load the menu scene.
+//
+// Lifecycle:
+// - OnCreate publishes the controller as `instance` (cleared by the engine when it is destroyed).
+// - OnStart hides the HUD and stops the countdown. It must run before the hand-over, which shows the HUD
+//   and starts the countdown; the execution order (-20, before LevelManager's -10) guarantees it.
+// - Tick runs the countdown step while `useTimeLimit`; it runs at time scale 0 too, where the frame's
+//   scaled delta is 0 and the countdown stands still.
+//
+// States of a run and their time scale: set-up (as the previous scene left it), running (1), paused (0),
+// ending (unchanged; countdown off), complete screen (0), fail screen (0), time-over screen (1: the game
+// runs on behind it), leaving (1).
+//
+// Every reference is optional: an empty one skips its step.
+#include <string>
+
+#include "foundations/GameData.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Registry.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+class LevelManager;
+
+class GameStateManager : public engine::Component {
+ public:
+  // The controller of the loaded gameplay scene; set on creation.
+  static engine::Ref<GameStateManager> instance;
+
+  engine::DataRef<GameData> gameData;
+  // The level configuration handed over by SetCurrentLevelObjective.
+  engine::Ref<LevelManager> currentActiveLevel;
+  engine::Ref<engine::GameObject> pauseButton;
+  engine::Ref<engine::GameObject> timeBar;
+  engine::Ref<engine::GameObject> gameplayScreen;
+  bool useTimeLimit = false;
+  engine::Ref<ui::Text> timeText;
+  // Short in-level messages.
+  engine::Ref<ui::Text> objectiveDuringGameplay;
+  // Countdown state; both are replaced at the hand-over. `minutes` holds a whole number.
+  float seconds = 59;
+  float minutes = 0;
+  // The audio source on the controller's own object, taken before the first tick.
+  engine::Ref<audio::AudioSource> source;
+  // Clip names: level complete, time over, the ten-second warning.
+  std::string winEffect;
+  std::string loseEffect;
+  std::string alarm;
+  // The warning has sounded in this run.
+  bool alarmCheck = false;
+  engine::Ref<engine::GameObject> gamePauseScreen;
+  // The countdown advances only while this is true.
+  bool timeCheck = false;
+  engine::Ref<engine::GameObject> levelCompletedScreen;
+  engine::Ref<engine::GameObject> gameRateScreen;
+  // The current level's cash reward, looked up at the hand-over.
+  int levelCash = 0;
+  // Extra cash collected during the run.
+  int cashForCurrentLevel = 0;
+  // The "Cash earned" line of the complete screen.
+  engine::Ref<ui::Text> currentEarnedCash;
+  // 1 when the app starts, raised at every level completion; survives scene loads. The rating prompt shows
+  // on the completions that find it even (the 2nd, 4th, ... after each start).
+  static int rateScreenCounter;
+  // The fail screen, for both player death and time over.
+  engine::Ref<engine::GameObject> levelFailScreen;
+  // The "Time Over." line of the fail screen.
+  engine::Ref<ui::Text> timesUpText;
+  engine::Ref<engine::GameObject> miniMap;
+  bool useMinimap = false;
+  // The menu scene the end screens load.
+  std::string canvasSceneName = "Menus";
+  // Shown while the menu scene loads.
+  engine::Ref<engine::GameObject> loading;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void Tick() override;
+
+  // --- called by other components ----------------------------------------------------------------------
+  // The hand-over: time scale 1, copies the level's countdown and minimap settings, looks up the reward
+  // of the stored story and level, then OkButton().
+  void SetCurrentLevelObjective(LevelManager* currentLevel);
+  // Start of play: countdown on, HUD shown, enemy activation started.
+  void OkButton();
+  // Stops the countdown at once and schedules the complete end (LevelCompleted()) after `time` seconds of
+  // scaled time: a pause holds it back. Every call schedules its own run.
+  void LevelCompleted(float time);
+  // The same for the fail end (LevelFailed()). The player controller's death calls LevelFailed(3).
+  void LevelFailed(float time);
+  // The complete end: rating prompt test, analytics, unlock count, reward paid and shown, complete screen,
+  // win sound, time scale 0. Runs at most once per run (see the .cpp for why).
+  void LevelCompleted();
+  // The fail end: analytics, fail screen without the "Time Over." line, time scale 0.
+  void LevelFailed();
+  // Shows `s` in the message label until further notice.
+  void SetObjectiveInGameplay(const std::string& s);
+  // Shows `s` and hides the label after `hideTime` scaled seconds. A later message does not cancel an
+  // earlier hide: that hide also hides the later message.
+  void SetObjectiveInGameplay(const std::string& s, float hideTime);
+  // Clears and hides the message label.
+  void HideObjGPText();
+  void CalculateCashForLevel(int c);
+
+  // The countdown step (each tick while `useTimeLimit`; nothing while `timeCheck` is false).
+  void TimeDown();
+  // Time over: time scale 1, countdown off, fail screen with "Time Over.", label "00:00".
+  void TimeFailed();
+
+  // --- bound in the scene --------------------------------------------------------------------------------
+  void PauseGame();
+  void ResumeGame();
+  void SkipCutScene();
+  // End-screen navigation: each writes "Next" (3 retry, 0 main menu, 2 level list, 3 next level) and
+  // loads `canvasSceneName`.
+  void RetryButton();
+  void MainMenuButton();
+  void LevelsButton();
+  void NextButton();
+  void SetTrue(engine::GameObject* target);
+  void SetFalse(engine::GameObject* target);
+  void ToggleObject(engine::GameObject* target);
+  int GetTotalCash();
+  void SaveScore(int s);
+
+  static void Describe(engine::TypeBuilder<GameStateManager>& b);
+
+ private:
+  // The binding form of SetObjectiveInGameplay: a positive `hideTime` hides the message after that long,
+  // none (or 0) keeps it shown.
+  void SetObjectiveInGameplayBound(std::string s, float hideTime);
+  void LeaveTo(int next);
+
+  bool completeShown_ = false;
+};
+
+}  // namespace game

@@ -12,6 +12,9 @@
 //   survival (2) and hidden otherwise.
 // - Tick (every frame, also at time scale 0 so that the menu can be closed): the menu input, the zoom
 //   input (while `handleZoomInput`), hunger and thirst, the pain fade, the hit marker and the HUD texts.
+// - LateTick: the crosshair (crosshairUiRect, authored at the screen's centre) is shifted over the
+//   weapon's CrosshairPoint() as the main camera sees it; with no point it stays where it was authored.
+//   The crosshair object is hidden while zoomed (the scope replaces it) and once dead.
 //
 // Death: the first time `health` reaches 0 or less the player is `dead`: health is held at 0, zoom is
 // dropped, movement and look ignore input, and Exports().playerDied runs exactly once. Later damage and
@@ -139,17 +142,25 @@ class PlayerController : public engine::Component, public HudRefs {
   void OnCreate() override;
   void OnStart() override;
   void Tick() override;
+  void LateTick() override;
 
   static void Describe(engine::TypeBuilder<PlayerController>& b);
 
  private:
   void Die();
+  engine::Sequence RestartFade();
   void UpdateZoomInput();
   void UpdateHungerAndThirst(float dt);
   void UpdateOverlays(float now);
   void UpdateHud();
 
+  void PlaceCrosshair();
+
   bool hitMarkerShown_ = false;
+  // The crosshair's authored offsets, which the aim shift is added to.
+  math::Vec2 crosshairMin_{0, 0};
+  math::Vec2 crosshairMax_{0, 0};
+  engine::Ref<ui::RectLayout> crosshairBase_;
   bool painShown_ = false;
   bool diedReported_ = false;
   // What the HUD texts show now, so a label is rebuilt only when its value changes.

@@ -5,6 +5,10 @@
 // from this interface; the inventory finds it with GetComponent<WeaponSlot>(). An object without one is
 // still a slot (the unarmed slot before weapons exist): the inventory activates and deactivates it and
 // treats it as held.
+#include <optional>
+
+#include "platform/math/Math.h"
+
 namespace fps {
 
 class WeaponSlot {
@@ -30,6 +34,9 @@ class WeaponSlot {
   virtual void GiveFullAmmo() {}
   // The unarmed slot (no ammunition readout, nothing to reload).
   virtual bool IsUnarmed() const { return false; }
+  // The world point the weapon's shot would strike (its shot origin carried along its aim); the
+  // PlayerController puts the crosshair over it. None keeps the crosshair where it was authored.
+  virtual std::optional<math::Vec3> CrosshairPoint() const { return std::nullopt; }
 };
 
 }  // namespace fps

@@ -99,6 +99,8 @@ void CameraRig::Describe(engine::TypeBuilder<CameraRig>& b) {
   b.Op("LoadFarClip", &CameraRig::LoadFarClip)
       .Op("SetThirdPerson", &CameraRig::SetThirdPerson)
       .Op("ToggleCameraMode", &CameraRig::ToggleCameraMode);
+  // Its LateTick places the camera before anything reads it there (the crosshair at -60, the weapons at 0).
+  b.ExecutionOrder(-70);
 }
 
 LONGSHOT_REGISTER(CameraRig);

@@ -117,6 +117,34 @@ TEST_F(MovementTest, AFallTracksItsDistanceAndHurtsBeyondTheThreshold) {
   EXPECT_NEAR(controller->health, 100 - (drop - 5) * 8, 0.5f);
 }
 
+TEST_F(MovementTest, HoldingCrouchGoesProneAndJumpRisesOneStance) {
+  input::ScriptedInput hold;
+  hold.crouch = true;
+  Input(hold);
+  Run(10);
+  EXPECT_TRUE(movement->crouched) << "a press crouches at once";
+  Run(40);  // past proneHoldTime (0.6 s)
+  EXPECT_TRUE(movement->prone);
+  EXPECT_FALSE(movement->crouched);
+  NoInput();
+  ASSERT_TRUE(RunUntil([&] { return movement->cameraHeight == movement->proneCamHeight; }));
+
+  input::ScriptedInput jump;
+  jump.jump = true;
+  Input(jump);
+  Run(1);
+  NoInput();
+  EXPECT_TRUE(movement->crouched);
+  EXPECT_TRUE(movement->proneRisen) << "while the eye climbs back";
+  ASSERT_TRUE(RunUntil([&] { return !movement->proneRisen; }));
+  EXPECT_EQ(movement->cameraHeight, movement->crouchCamHeight);
+  Input(jump);
+  Run(1);
+  NoInput();
+  EXPECT_FALSE(movement->crouched);
+  EXPECT_TRUE(movement->grounded) << "rising from a crouch is no jump";
+}
+
 TEST_F(MovementTest, CrouchNeedsHeadRoomToStandUp) {
   ASSERT_TRUE(movement->SetCrouched(true));
   Run(2);

@@ -1,0 +1,160 @@
+#include "level/EnemyManager.h"
+
+#include <gtest/gtest.h>
+
+#include "LevelTestSupport.h"
+#include "foundations/PlayerPrefsManager.h"
+#include "level/NPCEnemey.h"
+#include "platform/fps/DamageReceiver.h"
+#include "platform/fps/NpcAi.h"
+#include "platform/fps/NpcAttacker.h"
+#include "platform/input/InputModule.h"
+#include "platform/widgets/MinimapMarker.h"
+
+namespace leveltest {
+namespace {
+
+using game::PlayerPrefsManager;
+
+class EnemyManagerTest : public LevelTest {
+ protected:
+  // Two areas, the player in area 0 and `enemies` enemies in area 1; runs the set-up frame.
+  void Start(int enemies, const Json& extra = Json::array()) {
+    PlayerPrefsManager::SetSMap(1);
+    PlayerPrefsManager::SetCurrentLevelOfStoryOne(1);
+    Json objects = AreaObjects(2);
+    for (const Json& o : extra)
+      objects.push_back(o);
+    ASSERT_EQ(Load(GameplayScene(AreaLevel(2, Json::array({Json::object(), {{"numberOfEnemies", enemies}}})),
+                                 objects)),
+              "");
+    Frames(1);
+  }
+  game::EnemyManager& Population() const { return *game::EnemyManager::instance; }
+  static bool SwitchedOn(const engine::GameObject& enemy) {
+    return enemy.GetComponent<fps::NpcAi>()->enabled() &&
+           enemy.GetComponent<fps::DamageReceiver>()->enabled() &&
+           enemy.GetComponent<fps::NpcAttacker>()->enabled() &&
+           enemy.GetComponent<widgets::MinimapMarker>()->enabled();
+  }
+  static bool AnySwitchedOn(const engine::GameObject& enemy) {
+    return enemy.GetComponent<fps::NpcAi>()->enabled() ||
+           enemy.GetComponent<fps::DamageReceiver>()->enabled() ||
+           enemy.GetComponent<fps::NpcAttacker>()->enabled() ||
+           enemy.GetComponent<widgets::MinimapMarker>()->enabled();
+  }
+  static void Kill(engine::GameObject& enemy) { enemy.GetComponent<fps::DamageReceiver>()->Kill(); }
+};
+
+TEST_F(EnemyManagerTest, SpawnedEnemiesRegisterAndComeToLifeHalfASecondLater) {
+  Start(3);
+  ASSERT_EQ(Registered().size(), 3u);
+  Frames(3);  // 0.5 s since the set-up frame began
+  for (auto* e : Registered())
+    EXPECT_FALSE(AnySwitchedOn(*e));
+  Frames(1);
+  for (auto* e : Registered())
+    EXPECT_TRUE(SwitchedOn(*e));
+}
+
+TEST_F(EnemyManagerTest, TheLastDeathSchedulesTheCompleteScreen) {
+  Start(3);
+  Run(1);
+  std::vector<engine::GameObject*> enemies = Registered();
+  Kill(*enemies[0]);
+  Kill(*enemies[1]);
+  EXPECT_EQ(Registered(), std::vector<engine::GameObject*>{enemies[2]});
+  EXPECT_TRUE(Gsm().timeCheck);
+
+  // A mine's blast reports its own object, which was never registered: nothing changes.
+  engine::GameObject* mine = eng.CreateObject("Mine");
+  Population().EnemyDead(mine);
+  EXPECT_EQ(Registered().size(), 1u);
+  EXPECT_FALSE(Gsm().IsInvoking("LevelCompleted"));
+
+  Kill(*enemies[2]);
+  EXPECT_TRUE(Registered().empty());
+  EXPECT_FALSE(Gsm().timeCheck);
+  Run(4.875f);
+  EXPECT_FALSE(Active("Screens/Complete"));
+  Frames(1);
+  EXPECT_TRUE(Active("Screens/Complete")) << "waitTimeForVictory (5 s) after the last kill";
+}
+
+TEST_F(EnemyManagerTest, NoEnemiesNoVictoryThroughKills) {
+  Start(0);
+  Run(10);
+  EXPECT_FALSE(Active("Screens/Complete"));
+  EXPECT_FALSE(Gsm().IsInvoking("LevelCompleted"));
+}
+
+TEST_F(EnemyManagerTest, GameModeOnePaysTenCashPerKill) {
+  for (int mode : {1, 0, 3}) {
+    SCOPED_TRACE(mode);
+    PlayerPrefsManager::SetGameMode(mode);
+    PlayerPrefsManager::SetCash(-PlayerPrefsManager::GetCash() + 100);
+    Start(2);
+    Run(1);
+    Kill(*Registered()[0]);
+    EXPECT_EQ(PlayerPrefsManager::GetCash(), mode == 1 ? 110 : 100);
+    EXPECT_EQ(Active("HUD/Message"), mode == 1);
+    if (mode != 1) continue;
+    EXPECT_EQ(TextAt("HUD/Message"), "You got 10 cash");
+    Run(1.875f);
+    EXPECT_TRUE(Active("HUD/Message"));
+    Frames(1);
+    EXPECT_FALSE(Active("HUD/Message")) << "shown for 2 seconds";
+  }
+}
+
+// The designers' L key spawns three more enemies in every area; they count for the victory too.
+TEST_F(EnemyManagerTest, TheLKeySpawnsThreeInEveryArea) {
+  auto& input = eng.Get<input::InputModule>();
+  Start(1);
+  Run(1);
+  input.KeyDown("L");
+  Frames(1);
+  input.KeyUp("L");
+  EXPECT_EQ(eng.FindAll<game::NPCEnemey>().size(), 1u + 2 * 3);
+  Frames(1);  // the new enemies register in the next start pass
+  ASSERT_EQ(Registered().size(), 1u + 2 * 3);
+  int inPlayersArea = 0;
+  for (auto* e : Registered())
+    inPlayersArea += AreaOf(*e) == 0;
+  EXPECT_EQ(inPlayersArea, 3) << "every area, the player's included";
+  engine::GameObject* late = Registered().back();
+  EXPECT_FALSE(AnySwitchedOn(*late));
+  Run(0.375f);
+  EXPECT_TRUE(SwitchedOn(*late)) << "0.5 s after the key";
+  Run(1);
+  EXPECT_EQ(Registered().size(), 7u) << "holding the key spawns nothing more";
+
+  for (auto* e : Registered())
+    if (e != late) Kill(*e);
+  EXPECT_FALSE(Gsm().IsInvoking("LevelCompleted"));
+  Kill(*late);
+  EXPECT_TRUE(Gsm().IsInvoking("LevelCompleted"));
+}
+
+TEST_F(EnemyManagerTest, InstantiateEnemiesSwitchesThemOnAtOnce) {
+  Start(0, Json::parse(R"([{"name": "Points", "children": [{"name": "Gate", "position": [7, 0, 3],
+                                                            "rotation": [0, 45, 0]}]}])"));
+  Population().enemyTemplate = eng.content().FindTemplate("Enemy")
+                                   ? engine::TemplateRef{"Enemy", eng.content().FindTemplate("Enemy")}
+                                   : engine::TemplateRef{};
+  Population().enemyInsPoints = {eng.FindObject("Points/Gate")};
+  Population().InstantiateEnemies(2);
+  std::vector<game::NPCEnemey*> enemies = eng.FindAll<game::NPCEnemey>();
+  ASSERT_EQ(enemies.size(), 2u);
+  for (auto* e : enemies) {
+    EXPECT_TRUE(SwitchedOn(e->gameObject()));
+    EXPECT_EQ(e->transform().position(), math::Vec3(7, 0, 3));
+    EXPECT_EQ(e->transform().rotation(), math::Identity()) << "no rotation";
+  }
+  EXPECT_TRUE(Registered().empty());
+  Frames(1);
+  EXPECT_EQ(Registered().size(), 2u) << "registered in their own start step";
+}
+
+}  // namespace
+}  // namespace leveltest

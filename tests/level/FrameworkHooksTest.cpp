@@ -1,0 +1,41 @@
+// The export table the game fills for the first-person framework (src/level/FrameworkHooks.cpp).
+#include <gtest/gtest.h>
+
+#include "LevelTestSupport.h"
+#include "foundations/PlayerPrefsManager.h"
+#include "platform/fps/GameExports.h"
+#include "platform/fps/PlayerController.h"
+
+namespace leveltest {
+namespace {
+
+class FrameworkHooksTest : public LevelTest {};
+
+TEST_F(FrameworkHooksTest, ThePlayersDeathBringsTheFailScreenThreeSecondsLater) {
+  eng.content().AddTemplate("Player", Json::parse(R"({"name": "Player", "components": [
+      {"type": "PlayerController", "health": 20}]})"));
+  game::PlayerPrefsManager::SetSMap(2);
+  game::PlayerPrefsManager::SetCurrentLevelOfStoryTwo(3);
+  ASSERT_EQ(Load(GameplayScene(
+                AreaLevel(2, Json::array(
+                                 {Json::object(), Json::object(), Json::object(), {{"numberOfEnemies", 0}}})),
+                AreaObjects(2))),
+            "");
+  Frames(1);
+  auto* player = eng.FindFirst<fps::PlayerController>();
+  ASSERT_NE(player, nullptr);
+  player->ApplyDamage(50, {0, 0, 10});
+  ASSERT_TRUE(player->dead);
+  player->ApplyDamage(50, {0, 0, 10});  // a dead player reports nothing more
+  EXPECT_FALSE(Gsm().timeCheck);
+  Frames(23);
+  EXPECT_FALSE(Active("Screens/Fail"));
+  Frames(1);
+  EXPECT_TRUE(Active("Screens/Fail"));
+  EXPECT_FALSE(Active("Screens/Fail/TimesUp"));
+  EXPECT_EQ(eng.time().timeScale, 0);
+  EXPECT_EQ(EventNames(), std::vector<std::string>{"level_fail_2"});
+}
+
+}  // namespace
+}  // namespace leveltest

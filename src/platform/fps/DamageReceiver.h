@@ -110,6 +110,8 @@ class DamageReceiver : public engine::Component, public Damageable {
   static void Describe(engine::TypeBuilder<DamageReceiver>& b);
 
  private:
+  // Takes the damage; `throughHead` when a head zone forwarded it. False when it was not taken.
+  bool Take(const DamageInfo& info, bool throughHead);
   void Die(const DamageInfo& info);
   void Break();
   void Explode();

@@ -36,6 +36,7 @@
 // Content: {"type": "NpcAi", "enabled": false, "patrolRoute": "Routes/North#PatrolRoute",
 //           "sightRange": 40, "fieldOfView": 110, "attackRange": 25}
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Registry.h"
 #include "platform/fps/NpcState.h"
@@ -47,7 +48,8 @@ class Animator;
 }
 namespace physics {
 class CharacterController;
-}
+class Collider;
+}  // namespace physics
 
 namespace fps {
 
@@ -136,6 +138,8 @@ class NpcAi : public engine::Component {
   void Stand(float dt);
   void ApplyMove(math::Vec3 horizontal, float dt);
 
+  std::vector<engine::Ref<physics::Collider>> ownColliders_;  // gathered at activation
+  mutable std::vector<physics::Collider*> ignoreScratch_;
   int routeDirection_ = 1;
   double waitUntil_ = -1;
   double searchUntil_ = -1;

@@ -1,0 +1,351 @@
+#include "platform/fps/NpcAi.h"
+
+#include <cmath>
+
+#include "platform/anim/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/fps/DamageReceiver.h"
+#include "platform/fps/NoiseEvents.h"
+#include "platform/fps/NpcAttacker.h"
+#include "platform/fps/PatrolRoute.h"
+#include "platform/fps/PlayerController.h"
+#include "platform/physics/Physics.h"
+
+namespace fps {
+
+namespace {
+
+constexpr const char* kPlayerTag = "Player";
+// Horizontal distance at which a chase counts as having reached the last known position.
+constexpr float kArriveDistance = 0.5f;
+// Downward speed kept while grounded so the capsule stays in contact with slopes and steps.
+constexpr float kGroundStick = 1;
+
+math::Vec3 Flat(math::Vec3 v) {
+  v.y = 0;
+  return v;
+}
+
+}  // namespace
+
+[[maybe_unused]] static const bool kNpcStateNames =
+    engine::RegisterEnum<NpcState>({{"Idle", NpcState::Idle},
+                                    {"Patrol", NpcState::Patrol},
+                                    {"Chase", NpcState::Chase},
+                                    {"Attack", NpcState::Attack},
+                                    {"Search", NpcState::Search},
+                                    {"Dead", NpcState::Dead}});
+
+LONGSHOT_REGISTER(NpcAi);
+
+void NpcAi::Describe(engine::TypeBuilder<NpcAi>& b) {
+  b.Field("patrolRoute", &NpcAi::patrolRoute)
+      .Field("walkSpeed", &NpcAi::walkSpeed)
+      .Field("runSpeed", &NpcAi::runSpeed)
+      .Field("turnSpeed", &NpcAi::turnSpeed)
+      .Field("waypointRadius", &NpcAi::waypointRadius)
+      .Field("gravity", &NpcAi::gravity)
+      .Field("sightRange", &NpcAi::sightRange)
+      .Field("fieldOfView", &NpcAi::fieldOfView)
+      .Field("eyeHeight", &NpcAi::eyeHeight)
+      .Field("sightMask", &NpcAi::sightMask)
+      .Field("hearingMultiplier", &NpcAi::hearingMultiplier)
+      .Field("attackRange", &NpcAi::attackRange)
+      .Field("loseTargetTime", &NpcAi::loseTargetTime)
+      .Field("searchTime", &NpcAi::searchTime)
+      .Field("target", &NpcAi::target)
+      .Field("attacker", &NpcAi::attacker)
+      .Field("damageReceiver", &NpcAi::damageReceiver)
+      .Field("controller", &NpcAi::controller)
+      .Field("animator", &NpcAi::animator)
+      .Field("state", &NpcAi::state)
+      .Field("targetVisible", &NpcAi::targetVisible)
+      .Field("lastKnownTargetPosition", &NpcAi::lastKnownTargetPosition)
+      .Field("lastSeenTime", &NpcAi::lastSeenTime)
+      .Field("currentWaypoint", &NpcAi::currentWaypoint)
+      .Field("speed", &NpcAi::speed);
+  b.Op("ActivateAI", &NpcAi::ActivateAI)
+      .Op("DeactivateAI", &NpcAi::DeactivateAI)
+      .Op("SetRoute", &NpcAi::SetRoute)
+      .Op("Die", &NpcAi::Die);
+}
+
+void NpcAi::OnCreate() {
+  engine::GameObject& self = gameObject();
+  if (!attacker) attacker.Reset(self.GetComponent<NpcAttacker>());
+  if (!damageReceiver) damageReceiver.Reset(DamageReceiver::Find(self, DamageKind::Character));
+  if (!controller) controller.Reset(self.GetComponent<physics::CharacterController>());
+  if (!animator) animator.Reset(self.GetComponentInChildren<anim::Animator>(true));
+  if (DamageReceiver* receiver = damageReceiver.Get()) {
+    engine::Ref<NpcAi> self_(this);
+    deathListener_ = receiver->AddDeathListener([self_](DamageReceiver&) {
+      if (NpcAi* ai = self_.Get()) ai->Die();
+    });
+  }
+  if (state != NpcState::Dead) BeginPatrol();
+}
+
+void NpcAi::OnDestroy() {
+  if (DamageReceiver* receiver = damageReceiver.Get()) receiver->RemoveDeathListener(deathListener_);
+}
+
+void NpcAi::OnActivate() {
+  ownColliders_.clear();
+  for (auto* c : gameObject().GetComponentsInChildren<physics::Collider>(true))
+    ownColliders_.emplace_back(c);
+  ignoreScratch_.reserve(ownColliders_.size());
+  engine().Get<NoiseEvents>().Listen(*this);
+  listening_ = true;
+}
+
+void NpcAi::OnDeactivate() {
+  if (!listening_) return;
+  listening_ = false;
+  if (auto* noise = engine().Find<NoiseEvents>()) noise->Unlisten(*this);
+}
+
+void NpcAi::SetRoute(PatrolRoute* route) {
+  patrolRoute.Reset(route);
+  if (state == NpcState::Idle || state == NpcState::Patrol) BeginPatrol();
+}
+
+void NpcAi::BeginPatrol() {
+  waitUntil_ = -1;
+  PatrolRoute* route = patrolRoute.Get();
+  currentWaypoint = route ? route->Nearest(transform().position()) : -1;
+  routeDirection_ = 1;
+  state = currentWaypoint >= 0 ? NpcState::Patrol : NpcState::Idle;
+}
+
+void NpcAi::HearShot(engine::Engine& engine, const math::Vec3& position, float radius) {
+  NoiseEvents::ReportShot(engine, position, radius);
+}
+
+void NpcAi::HearShot(const math::Vec3& position, float radius) {
+  if (!IsActiveAndEnabled() || state == NpcState::Dead) return;
+  if (state == NpcState::Chase || state == NpcState::Attack) return;
+  if (glm::length(position - transform().position()) > radius * hearingMultiplier) return;
+  lastKnownTargetPosition = position;
+  // Counts as a sighting for the chase's patience: it runs to the shot before it gives up.
+  lastSeenTime = static_cast<float>(engine().time().time);
+  state = NpcState::Chase;
+}
+
+math::Vec3 NpcAi::Eye() const {
+  return transform().position() + math::kUp * eyeHeight;
+}
+
+std::optional<math::Vec3> NpcAi::TargetPoint() const {
+  const engine::GameObject* t = target.Get();
+  if (!t) return std::nullopt;
+  // The body's centre: the character capsule's centre when it has one.
+  if (const auto* capsule = t->GetComponent<physics::CharacterController>())
+    return t->transform().position() + capsule->center * t->transform().lossyScale();
+  return t->transform().position();
+}
+
+bool NpcAi::TargetDead() const {
+  const engine::GameObject* t = target.Get();
+  if (!t) return true;
+  const auto* player = t->GetComponent<PlayerController>();
+  return player && player->dead;
+}
+
+bool NpcAi::CanSeeTarget() const {
+  auto point = TargetPoint();
+  if (!point || TargetDead() || !target->activeInHierarchy()) return false;
+  const math::Vec3 eye = Eye();
+  const math::Vec3 toTarget = *point - eye;
+  const float distance = glm::length(toTarget);
+  if (distance > sightRange) return false;
+  const bool alerted = state == NpcState::Chase || state == NpcState::Attack || state == NpcState::Search;
+  if (!alerted && distance > 1e-4f) {
+    const math::Vec3 forward = Flat(transform().forward());
+    const math::Vec3 flatTo = Flat(toTarget);
+    if (glm::length(forward) > 1e-4f && glm::length(flatTo) > 1e-4f) {
+      const float cosine = glm::dot(glm::normalize(forward), glm::normalize(flatTo));
+      const float angle = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * math::kRadToDeg;
+      if (angle > fieldOfView * 0.5f) return false;
+    }
+  }
+  // Own colliders (the capsule, hit zones) never block the NPC's own view.
+  ignoreScratch_.clear();
+  for (const auto& c : ownColliders_)
+    if (c) ignoreScratch_.push_back(c.Get());
+  auto hit = physics::Physics(engine()).Linecast({.from = eye,
+                                                  .to = *point,
+                                                  .layerMask = static_cast<physics::LayerMask>(sightMask),
+                                                  .triggers = physics::QueryTriggerInteraction::kIgnore,
+                                                  .ignore = ignoreScratch_});
+  if (!hit) return true;
+  const engine::GameObject& blocker = hit->gameObject();
+  return &blocker == target.Get() || blocker.IsChildOf(*target.Get());
+}
+
+void NpcAi::Die() {
+  if (state == NpcState::Dead) return;
+  state = NpcState::Dead;
+  targetVisible = false;
+  speed = 0;
+  verticalSpeed_ = 0;
+  // An animator added after creation (a body model swapped in) still plays the death.
+  if (!animator) animator.Reset(gameObject().GetComponentInChildren<anim::Animator>(true));
+  if (anim::Animator* a = animator.Get()) {
+    a->SetFloat(kSpeedParameter, 0);
+    a->SetTrigger(kDieTrigger);
+  }
+  for (auto* c : gameObject().GetComponentsInChildren<physics::Collider>(true))
+    c->SetEnabled(false);
+  if (NpcAttacker* gun = attacker.Get()) gun->SetEnabled(false);
+  SetEnabled(false);
+}
+
+void NpcAi::Tick() {
+  if (state == NpcState::Dead) return;
+  const float dt = engine().time().deltaTime;
+  const double now = engine().time().time;
+  if (!target) target.Reset(engine().FindWithTag(kPlayerTag));
+
+  if (TargetDead() && (state == NpcState::Chase || state == NpcState::Attack || state == NpcState::Search)) {
+    targetVisible = false;
+    BeginPatrol();
+  }
+  Perceive(now);
+
+  switch (state) {
+    case NpcState::Idle:
+      Stand(dt);
+      break;
+    case NpcState::Patrol:
+      StepPatrol(dt, now);
+      break;
+    case NpcState::Chase:
+      StepChase(now);
+      break;
+    case NpcState::Attack:
+      StepAttack();
+      break;
+    case NpcState::Search:
+      StepSearch(now);
+      break;
+    case NpcState::Dead:
+      break;
+  }
+  if (anim::Animator* a = animator.Get()) a->SetFloat(kSpeedParameter, speed);
+}
+
+void NpcAi::Perceive(double now) {
+  targetVisible = CanSeeTarget();
+  if (!targetVisible) return;
+  lastKnownTargetPosition = target->transform().position();
+  lastSeenTime = static_cast<float>(now);
+  if (state != NpcState::Attack) state = NpcState::Chase;
+}
+
+void NpcAi::StepPatrol(float dt, double now) {
+  PatrolRoute* route = patrolRoute.Get();
+  auto point = route ? route->WaypointPosition(currentWaypoint) : std::nullopt;
+  if (!point) {
+    // The waypoint went away: pick up the route again, or stand.
+    BeginPatrol();
+    Stand(dt);
+    return;
+  }
+  if (waitUntil_ >= 0) {
+    Stand(dt);
+    if (now < waitUntil_) return;
+    waitUntil_ = -1;
+    currentWaypoint = route->Next(currentWaypoint, routeDirection_);
+    return;
+  }
+  const float left = MoveToward(*point, walkSpeed, dt);
+  if (left <= waypointRadius) {
+    if (route->waitTime > 0) {
+      waitUntil_ = now + route->waitTime;
+    } else {
+      currentWaypoint = route->Next(currentWaypoint, routeDirection_);
+    }
+  }
+}
+
+void NpcAi::StepChase(double now) {
+  const float dt = engine().time().deltaTime;
+  if (targetVisible) {
+    auto point = TargetPoint();
+    if (point && glm::length(*point - Eye()) <= attackRange) {
+      state = NpcState::Attack;
+      StepAttack();
+      return;
+    }
+  } else if (now - lastSeenTime > loseTargetTime) {
+    state = NpcState::Search;
+    searchUntil_ = now + searchTime;
+    Stand(dt);
+    return;
+  }
+  const float left = MoveToward(lastKnownTargetPosition, runSpeed, dt);
+  if (!targetVisible && left <= kArriveDistance) {
+    state = NpcState::Search;
+    searchUntil_ = now + searchTime;
+  }
+}
+
+void NpcAi::StepAttack() {
+  const float dt = engine().time().deltaTime;
+  auto point = TargetPoint();
+  if (!targetVisible || !point || glm::length(*point - Eye()) > attackRange) {
+    state = NpcState::Chase;
+    Stand(dt);
+    return;
+  }
+  Stand(dt);
+  Face(*point, dt);
+  NpcAttacker* gun = attacker.Get();
+  if (gun && gun->Ready()) gun->FireAt(*target.Get());
+}
+
+void NpcAi::StepSearch(double now) {
+  Stand(engine().time().deltaTime);
+  if (now >= searchUntil_) BeginPatrol();
+}
+
+float NpcAi::MoveToward(const math::Vec3& point, float moveSpeed, float dt) {
+  const math::Vec3 offset = Flat(point - transform().position());
+  const float distance = glm::length(offset);
+  if (distance < 1e-4f || dt <= 0) {
+    Stand(dt);
+    return distance;
+  }
+  Face(point, dt);
+  const float step = std::min(moveSpeed * dt, distance);
+  ApplyMove(offset / distance * step, dt);
+  return distance;
+}
+
+void NpcAi::Face(const math::Vec3& point, float dt) {
+  const math::Vec3 offset = Flat(point - transform().position());
+  if (glm::length(offset) < 1e-4f) return;
+  const float wanted = std::atan2(offset.x, offset.z) * math::kRadToDeg;
+  const math::Vec3 euler = transform().eulerAngles();
+  const float delta = math::DeltaAngle(euler.y, wanted);
+  const float turn = std::clamp(delta, -turnSpeed * dt, turnSpeed * dt);
+  transform().SetRotation(math::Euler(0, euler.y + turn, 0));
+}
+
+void NpcAi::Stand(float dt) {
+  ApplyMove({0, 0, 0}, dt);
+}
+
+void NpcAi::ApplyMove(math::Vec3 horizontal, float dt) {
+  speed = dt > 0 ? glm::length(horizontal) / dt : 0;
+  physics::CharacterController* capsule = controller.Get();
+  if (!capsule || !capsule->IsActiveAndEnabled()) {
+    if (glm::length(horizontal) > 0) transform().Translate(horizontal);
+    return;
+  }
+  if (dt <= 0) return;
+  verticalSpeed_ = capsule->isGrounded() ? -kGroundStick : verticalSpeed_ - gravity * dt;
+  capsule->Move(horizontal + math::kUp * (verticalSpeed_ * dt));
+}
+
+}  // namespace fps

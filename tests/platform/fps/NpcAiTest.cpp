@@ -1,0 +1,199 @@
+#include "platform/fps/NpcAi.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "NpcTestSupport.h"
+#include "platform/anim/Animator.h"
+#include "platform/fps/NoiseEvents.h"
+
+namespace npctest {
+namespace {
+
+using NpcAiTest = NpcFixture;
+
+// A route object with one marker child per point.
+fps::PatrolRoute* Route(engine::Engine& eng, std::initializer_list<Vec3> points, bool pingPong) {
+  engine::GameObject* o = eng.CreateObject("Route");
+  o->SetActive(false);
+  for (Vec3 p : points) {
+    engine::GameObject* marker = eng.CreateObject("Point", o);
+    marker->transform().SetPosition(p);
+  }
+  auto* route = o->AddComponent<fps::PatrolRoute>();
+  route->pingPong = pingPong;
+  o->SetActive(true);
+  return route;
+}
+
+TEST_F(NpcAiTest, StaysInertUntilSwitchedOn) {
+  Ground();
+  fps::PlayerController* player = Player({0, 0, 10});
+  Enemy e = MakeEnemy({0, 0, 0});
+  fps::PatrolRoute* route = Route(eng(), {{5, 0, 0}, {5, 0, 5}}, false);
+  e.ai->SetRoute(route);
+  RunSeconds(0.5f);
+  const Vec3 start = e.object->transform().position();
+  RunSeconds(2);
+  EXPECT_LT(Flat(e.object->transform().position(), start), 1e-3f);
+  EXPECT_EQ(e.attacker->shotsFired, 0);
+  EXPECT_FLOAT_EQ(player->health, 100);
+
+  SwitchOn(e);
+  RunSeconds(2);
+  EXPECT_GT(e.attacker->shotsFired, 0) << "switched on, it sees the player in front and fires";
+  EXPECT_LT(player->health, 100);
+}
+
+TEST_F(NpcAiTest, PatrolsThroughItsWaypointsInOrder) {
+  struct Case {
+    bool pingPong;
+    std::vector<int> expected;
+  };
+  for (const Case& c : {Case{false, {0, 1, 2, 0, 1}}, Case{true, {0, 1, 2, 1, 0}}}) {
+    SCOPED_TRACE(c.pingPong ? "ping-pong" : "loop");
+    NewLevel();  // a clean level per case
+    Ground();
+    fps::PatrolRoute* route = Route(eng(), {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}}, c.pingPong);
+    Enemy e = MakeEnemy({0, 0, 0});
+    e.ai->SetRoute(route);
+    e.ai->walkSpeed = 3;
+    SwitchOn(e);
+    std::vector<int> seen;
+    std::vector<float> closest(3, 1e9f);
+    RunUntil(
+        [&] {
+          const int w = e.ai->currentWaypoint;
+          if (seen.empty() || seen.back() != w) seen.push_back(w);
+          for (int i = 0; i < 3; ++i)
+            closest[static_cast<std::size_t>(i)] =
+                std::min(closest[static_cast<std::size_t>(i)],
+                         Flat(e.object->transform().position(), *route->WaypointPosition(i)));
+          return seen.size() >= c.expected.size();
+        },
+        20);
+    EXPECT_EQ(seen, c.expected);
+    EXPECT_EQ(e.ai->state, fps::NpcState::Patrol);
+    for (float d : closest)
+      EXPECT_LT(d, e.ai->waypointRadius + 0.05f);
+  }
+}
+
+TEST_F(NpcAiTest, NoticesThePlayerInRangeAndViewWithAClearLineOnly) {
+  struct Case {
+    const char* name;
+    Vec3 player;
+    bool wall;
+    bool notices;
+  };
+  const Case cases[] = {
+      {"in front, open", {0, 0, 15}, false, true},
+      {"in front, behind a wall", {0, 0, 15}, true, false},
+      {"behind its back", {0, 0, -15}, false, false},
+      {"beyond sight range", {0, 0, 60}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewLevel();
+    Ground();
+    if (c.wall) Box("Wall", {0, 1.5f, 7}, {6, 3, 0.3f});
+    Player(c.player);
+    Enemy e = MakeEnemy({0, 0, 0});
+    e.ai->runSpeed = 0;  // it must not walk round the wall during the test
+    SwitchOn(e);
+    RunSeconds(0.5f);
+    EXPECT_EQ(e.ai->targetVisible, c.notices);
+    EXPECT_EQ(e.ai->state != fps::NpcState::Idle, c.notices);
+    if (c.notices) {
+      EXPECT_LT(glm::length(e.ai->lastKnownTargetPosition - c.player), 0.1f);
+    }
+  }
+}
+
+TEST_F(NpcAiTest, HearsAShotWithinItsRadius) {
+  Ground();
+  const Vec3 shooter{0, 0, -10};
+  Player(shooter);  // behind its back: it cannot see the player
+  Enemy e = MakeEnemy({0, 0, 0});
+  Enemy off = MakeEnemy({2, 0, 0}, 0, "Inert");
+  e.ai->runSpeed = 0;
+  SwitchOn(e);
+  RunSeconds(0.2f);
+  ASSERT_EQ(e.ai->state, fps::NpcState::Idle);
+  EXPECT_EQ(eng().Get<fps::NoiseEvents>().listenerCount(), 1u) << "only switched-on enemies listen";
+
+  fps::NoiseEvents::ReportShot(eng(), shooter, 5);
+  EXPECT_EQ(e.ai->state, fps::NpcState::Idle) << "too far to hear";
+  fps::NpcAi::HearShot(eng(), shooter, 20);
+  EXPECT_EQ(e.ai->state, fps::NpcState::Chase);
+  EXPECT_EQ(e.ai->lastKnownTargetPosition, shooter);
+  EXPECT_EQ(off.ai->state, fps::NpcState::Idle);
+}
+
+TEST_F(NpcAiTest, ChasesToAttackRangeAndDamagesThePlayer) {
+  Ground();
+  fps::PlayerController* player = Player({0, 0, 20});
+  Enemy e = MakeEnemy({0, 0, 0});
+  e.ai->attackRange = 8;
+  e.ai->runSpeed = 4;
+  e.attacker->damage = 10;
+  e.attacker->fireInterval = 0.5f;
+  SwitchOn(e);
+  ASSERT_TRUE(RunUntil([&] { return e.ai->state == fps::NpcState::Attack; }, 10));
+  const float distance = Flat(e.object->transform().position(), player->transform().position());
+  EXPECT_LT(distance, 8.5f);
+  EXPECT_GT(distance, 6) << "it stops at attack range";
+  RunSeconds(2);
+  EXPECT_LT(Flat(e.object->transform().position(), player->transform().position()), distance + 0.01f);
+  EXPECT_GE(e.attacker->hits, 3);
+  EXPECT_FLOAT_EQ(player->health, 100 - 10.0f * static_cast<float>(e.attacker->hits));
+}
+
+TEST_F(NpcAiTest, CoverBlocksTheAttackersShot) {
+  Ground();
+  fps::PlayerController* player = Player({0, 0, 10});
+  Enemy e = MakeEnemy({0, 0, 0});
+  e.attacker->SetEnabled(true);
+  RunSeconds(0.1f);
+  engine::GameObject* wall = Box("Wall", {0, 1.5f, 5}, {6, 3, 0.3f});
+  RunSeconds(0.1f);
+  EXPECT_FALSE(e.attacker->FireAt(player->gameObject()));
+  EXPECT_EQ(e.attacker->shotsFired, 1);
+  EXPECT_FLOAT_EQ(player->health, 100);
+  EXPECT_FALSE(e.attacker->FireAt(player->gameObject())) << "the interval paces shots";
+  EXPECT_EQ(e.attacker->shotsFired, 1);
+
+  eng().Destroy(wall);
+  RunSeconds(1.1f);
+  EXPECT_TRUE(e.attacker->FireAt(player->gameObject()));
+  EXPECT_FLOAT_EQ(player->health, 100 - e.attacker->damage);
+}
+
+TEST_F(NpcAiTest, DiesThroughItsDamageReceiver) {
+  Ground();
+  Player({0, 0, 30});
+  Enemy e = MakeEnemy({0, 0, 0});
+  auto* animator = e.object->AddComponent<anim::Animator>();
+  SwitchOn(e);
+  RunSeconds(0.5f);
+  ASSERT_NE(e.ai->state, fps::NpcState::Idle);
+
+  e.head->ApplyDamage(30, {0, 0, -1}, {0, 1.6f, 30}, nullptr, true, false);  // 30 × 4 through the head
+  EXPECT_TRUE(e.body->dead);
+  EXPECT_TRUE(e.body->headshot);
+  EXPECT_EQ(e.ai->state, fps::NpcState::Dead);
+  EXPECT_FALSE(e.ai->enabled()) << "the game's hit rules read a disabled NpcAi as dead";
+  EXPECT_FALSE(e.attacker->enabled());
+  EXPECT_TRUE(animator->IsTriggerSet(fps::NpcAi::kDieTrigger));
+  for (auto* c : e.object->GetComponentsInChildren<physics::Collider>(true))
+    EXPECT_FALSE(c->enabled());
+  const Vec3 at = e.object->transform().position();
+  const int shots = e.attacker->shotsFired;
+  RunSeconds(1);
+  EXPECT_LT(Flat(e.object->transform().position(), at), 1e-3f);
+  EXPECT_EQ(e.attacker->shotsFired, shots);
+}
+
+}  // namespace
+}  // namespace npctest

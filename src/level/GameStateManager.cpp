@@ -104,6 +104,7 @@ void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
 
 void GameStateManager::OkButton() {
   timeCheck = true;
+  shownMinutes_ = shownSeconds_ = -1;
   SetShown(timeBar, useTimeLimit);
   SetShown(miniMap, useMinimap);
   SetShown(pauseButton, true);
@@ -121,7 +122,14 @@ void GameStateManager::TimeDown() {
     // The last frame of a minute can take seconds just below 0; the label then reads :00, not :0-1 (the
     // next tick rolls the minute over or ends the time).
     const float shown = std::max(seconds, 0.0f);
-    SetLabel(timeText, TwoDigits(minutes) + ":" + TwoDigits(shown));
+    // The label changes once a second; it is rebuilt only then (no text building in a steady frame).
+    const int wholeMinutes = static_cast<int>(std::floor(minutes));
+    const int wholeSeconds = static_cast<int>(std::floor(shown));
+    if (wholeMinutes != shownMinutes_ || wholeSeconds != shownSeconds_) {
+      shownMinutes_ = wholeMinutes;
+      shownSeconds_ = wholeSeconds;
+      SetLabel(timeText, TwoDigits(minutes) + ":" + TwoDigits(shown));
+    }
   } else {
     seconds = 59;
     if (minutes >= 1) {
@@ -130,6 +138,7 @@ void GameStateManager::TimeDown() {
       seconds = 0;
       minutes = 0;
       SetLabel(timeText, "0:00");
+      shownMinutes_ = shownSeconds_ = -1;
     }
   }
   if (minutes <= 0 && seconds <= 10 && !alarmCheck) {
@@ -149,6 +158,7 @@ void GameStateManager::TimeFailed() {
   SetShown(timesUpText, true);
   SetLabel(timesUpText, "Time Over.");
   SetLabel(timeText, "00:00");
+  shownMinutes_ = shownSeconds_ = -1;
 }
 
 void GameStateManager::LevelCompleted(float time) {

@@ -141,6 +141,9 @@ class GameStateManager : public engine::Component {
   void LeaveTo(int next);
 
   bool completeShown_ = false;
+  // What the countdown label shows now (-1: rebuild it at the next tick).
+  int shownMinutes_ = -1;
+  int shownSeconds_ = -1;
 };
 
 }  // namespace game

@@ -104,6 +104,10 @@ void NpcAi::OnDeactivate() {
   if (auto* noise = engine().Find<NoiseEvents>()) noise->Unlisten(*this);
 }
 
+void NpcAi::ActivateAI() {
+  if (state != NpcState::Dead) SetEnabled(true);
+}
+
 void NpcAi::SetRoute(PatrolRoute* route) {
   patrolRoute.Reset(route);
   if (state == NpcState::Idle || state == NpcState::Patrol) BeginPatrol();

@@ -100,8 +100,8 @@ class NpcAi : public engine::Component {
   int currentWaypoint = -1;
   float speed = 0;  // horizontal metres a second of the last tick
 
-  // Switches the AI on (the population's switch) or off.
-  void ActivateAI() { SetEnabled(true); }
+  // Switches the AI on (the population's switch; a dead NPC stays off) or off.
+  void ActivateAI();
   void DeactivateAI() { SetEnabled(false); }
   // Follows `route` from its nearest waypoint (none: stands idle). The spawn areas call it.
   void SetRoute(PatrolRoute* route);

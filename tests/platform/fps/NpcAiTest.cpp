@@ -193,6 +193,8 @@ TEST_F(NpcAiTest, DiesThroughItsDamageReceiver) {
   RunSeconds(1);
   EXPECT_LT(Flat(e.object->transform().position(), at), 1e-3f);
   EXPECT_EQ(e.attacker->shotsFired, shots);
+  e.ai->ActivateAI();
+  EXPECT_FALSE(e.ai->enabled()) << "a late activation sequence does not bring the dead back";
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "app/headless/ScenarioRunner.h"
 #include "app/headless/Session.h"
+#include "foundations/GameData.h"
+#include "level/CheckLevelLimits.h"
+#include "level/LevelManager.h"
 #include "platform/device/Settings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
@@ -72,7 +75,33 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
 int RunValidate(const std::filesystem::path& assets) {
   engine::Engine eng;
   eng.content().SetAssetsDir(assets);
-  std::vector<std::string> faults = eng.content().ValidateAll();
+  // The level configurations of the story scenes must keep the limits their set-up relies on.
+  auto levelLimits = [&eng](const std::filesystem::path& file, const std::vector<engine::GameObject*>& roots,
+                            std::vector<std::string>& faults) {
+    std::vector<const game::LevelManager*> managers;
+    std::function<void(engine::GameObject&)> collect = [&](engine::GameObject& o) {
+      for (auto* m : o.GetComponents<game::LevelManager>())
+        managers.push_back(m);
+      for (std::size_t i = 0; i < o.childCount(); ++i)
+        collect(*o.child(i));
+    };
+    for (auto* r : roots)
+      collect(*r);
+    if (managers.empty()) return;
+    const game::GameData* data = nullptr;
+    if (const engine::TypeInfo* t = engine::Registry::Global().Find("GameData")) {
+      try {
+        data = static_cast<const game::GameData*>(eng.content().FindData("GameData", *t));
+      } catch (const std::exception&) {
+        // Reported with the data files.
+      }
+    }
+    std::string stem = file.stem().string();
+    int story = stem == "StoryOne_Levels" ? 1 : stem == "StoryTwo_Levels" ? 2 : 0;
+    for (auto& f : game::CheckLevelLimits(managers, data, {.sceneName = file.string(), .story = story}))
+      faults.push_back(f);
+  };
+  std::vector<std::string> faults = eng.content().ValidateAll(levelLimits);
   std::error_code ec;
   if (std::filesystem::exists(assets / "settings.json", ec)) {
     std::string error;

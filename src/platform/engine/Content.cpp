@@ -381,7 +381,7 @@ void* Content::FindData(std::string_view name, const TypeInfo& type, std::string
   return raw;
 }
 
-std::vector<std::string> Content::ValidateAll() {
+std::vector<std::string> Content::ValidateAll(const SceneCheck& sceneCheck) {
   std::vector<std::string> faults;
   if (assetsDir_.empty()) return {"no assets folder given"};
   std::error_code ec;
@@ -418,7 +418,14 @@ std::vector<std::string> Content::ValidateAll() {
   }
   for (auto& path : files("scenes")) {
     try {
-      BuildSceneRoots(ReadJsonFile(path), path.string());  // built, checked and dropped: no hook runs
+      // Built, checked and dropped: no hook runs.
+      auto roots = BuildSceneRoots(ReadJsonFile(path), path.string());
+      if (sceneCheck) {
+        std::vector<GameObject*> raw;
+        for (auto& r : roots)
+          raw.push_back(r.get());
+        sceneCheck(path, raw, faults);
+      }
     } catch (const std::exception& e) {
       faults.push_back(e.what());
     }

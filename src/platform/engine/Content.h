@@ -65,7 +65,12 @@ class Content {
   std::unique_ptr<GameObject> BuildTemplate(const Template& t);
 
   // Checks that every scene, template and data file under the assets folder loads; one line per fault.
-  std::vector<std::string> ValidateAll();
+  // `sceneCheck`, when given, also sees each scene that loaded (its file and its built, never activated
+  // roots) and adds the faults of the game's own rules.
+  using SceneCheck =
+      std::function<void(const std::filesystem::path& file, const std::vector<GameObject*>& roots,
+                         std::vector<std::string>& faults)>;
+  std::vector<std::string> ValidateAll(const SceneCheck& sceneCheck = {});
 
  private:
   struct DataEntry {

@@ -61,6 +61,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     newParent->children_.push_back(std::move(self));
   } else {
     engine_->rootsForBuild().push_back(std::move(self));
+    inScene_ = true;  // a root of the scene now
   }
   if (keepWorld) {
     transform_.SetPosition(worldPos);

@@ -185,6 +185,17 @@ TEST_F(EngineTest, ReparentingKeepsWorldPlacementAndFollowsActivation) {
   EXPECT_FALSE(r->IsActiveAndEnabled());
 }
 
+TEST_F(EngineTest, MovingAnObjectToTheRootsKeepsItInTheScene) {
+  auto* p = eng.CreateObject("P");
+  auto* o = eng.CreateObject("O", p);
+  auto* r = AddRecorder(*o, "o");
+  o->SetParent(nullptr);
+  EXPECT_TRUE(o->activeInHierarchy());
+  EXPECT_EQ(eng.FindObject("O"), o);
+  eng.Frame(0.1f);
+  EXPECT_EQ(r->ticks, 1);
+}
+
 TEST_F(EngineTest, FixedStepsFollowScaledTimeAndStopAtScaleZero) {
   auto* r = AddRecorder(*eng.CreateObject("A"), "a");
   eng.Frame(0.0f);  // start

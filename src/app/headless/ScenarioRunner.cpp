@@ -100,12 +100,14 @@ std::map<std::string, ScenarioRunner::ExpectKind>& ScenarioRunner::ExpectKinds()
 }
 
 void RegisterWidgetSteps();
+void RegisterLevelSteps();
 
 void RegisterCoreSteps() {
   auto& steps = ScenarioRunner::StepKinds();
   auto& expects = ScenarioRunner::ExpectKinds();
   if (!steps.empty()) return;
   RegisterWidgetSteps();
+  RegisterLevelSteps();
 
   steps["run"] = [](ScenarioRunner& r, const Json& step, int, bool run) {
     OnlyKeys(step, {"run"}, "run");

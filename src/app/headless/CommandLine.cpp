@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/headless/Autoplay.h"
 #include "app/headless/ScenarioRunner.h"
 #include "app/headless/Session.h"
 #include "foundations/GameData.h"
@@ -149,16 +150,38 @@ int RunScenario(const CommandLine& cl) {
   return code;
 }
 
+int RunAutoplayCommand(const CommandLine& cl) {
+  AutoplayOptions options;
+  options.story = cl.story.value_or(1);
+  options.level = cl.level.value_or(1);
+  options.frameLimit = cl.frames.value_or(0);
+  SessionOptions sessionOptions{.assets = cl.assets, .dataDir = cl.dataDir, .seed = cl.seed, .dt = cl.dt};
+  AutoplayReport r;
+  try {
+    Session session(sessionOptions);
+    r = RunAutoplay(session, options);
+  } catch (const std::exception& e) {
+    std::cerr << "longshot: " << e.what() << "\n";
+    return 2;
+  }
+  engine::Json report = {{"outcome", r.outcome},     {"story", options.story},
+                         {"level", options.level},   {"shotsFired", r.shotsFired},
+                         {"hits", r.hits},           {"headshots", r.headshots},
+                         {"timeTaken", r.timeTaken}, {"cashEarned", r.cashEarned},
+                         {"frames", r.frames}};
+  if (!r.error.empty()) report["error"] = r.error;
+  std::cout << report.dump(2) << std::endl;
+  if (!r.error.empty()) return 2;
+  return r.outcome == "complete" ? 0 : 1;
+}
+
 int Main(int argc, char** argv, const std::function<int(const CommandLine&)>& window) {
   CommandLine cl;
   if (auto code = ParseCommandLine(argc, argv, cl)) return *code;
   if (cl.assets.empty()) cl.assets = DefaultAssetsDir(argc > 0 ? argv[0] : nullptr);
   if (cl.validate) return RunValidate(cl.validateDir.empty() ? cl.assets : cl.validateDir);
   if (cl.scenario) return RunScenario(cl);
-  if (cl.autoplay) {
-    std::cerr << "longshot: --autoplay needs the weapons and the bot, which this build does not have yet\n";
-    return 2;
-  }
+  if (cl.autoplay) return RunAutoplayCommand(cl);
   if (cl.headless) {
     std::cerr << "longshot: --headless runs --scenario FILE or --autoplay\n";
     return 2;

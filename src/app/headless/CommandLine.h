@@ -42,5 +42,6 @@ int Main(int argc, char** argv, const std::function<int(const CommandLine&)>& wi
 
 int RunValidate(const std::filesystem::path& assets);
 int RunScenario(const CommandLine& cl);
+int RunAutoplayCommand(const CommandLine& cl);
 
 }  // namespace headless

@@ -19,10 +19,12 @@ using engine::Json;
 void OnlyKeys(const Json& step, std::initializer_list<const char*> keys, const std::string& kind) {
   for (auto it = step.begin(); it != step.end(); ++it) {
     bool known = false;
-    for (const char* k : keys) known = known || it.key() == k;
+    for (const char* k : keys)
+      known = known || it.key() == k;
     if (!known) {
       std::string list;
-      for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+      for (const char* k : keys)
+        list += (list.empty() ? "" : ", ") + std::string(k);
       throw BadInput("a \"" + kind + "\" step has no key '" + it.key() + "' (keys: " + list + ")");
     }
   }

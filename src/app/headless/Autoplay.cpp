@@ -1,0 +1,286 @@
+#include "app/headless/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "foundations/PlayerPrefsManager.h"
+#include "level/EnemyManager.h"
+#include "level/GameStateManager.h"
+#include "platform/engine/Log.h"
+#include "platform/fps/AmmoReadout.h"
+#include "platform/fps/CameraRig.h"
+#include "platform/fps/DamageKind.h"
+#include "platform/fps/DamageReceiver.h"
+#include "platform/fps/MouseLook.h"
+#include "platform/fps/PlayerController.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/Camera.h"
+
+namespace headless {
+namespace {
+
+// Targets farther than this are worth the scope.
+constexpr float kScopeDistance = 15.0f;
+// Frames between two trigger pulls: a semi-automatic or bolt weapon needs the trigger let go.
+constexpr int kTriggerGap = 8;
+// Frames the bot keeps its zoom choice before changing it again (the view needs time to settle).
+constexpr int kZoomHold = 20;
+// Degrees per frame of the search sweep.
+constexpr float kSweepDegrees = 3.0f;
+
+struct AimPoint {
+  engine::GameObject* enemy = nullptr;
+  math::Vec3 point{0, 0, 0};
+  float distance = 0;
+  float radius = 0.3f;  // the part's half size, for the angular tolerance
+};
+
+float YawOf(const math::Vec3& v) {
+  return std::atan2(v.x, v.z) * math::kRadToDeg;
+}
+float PitchOf(const math::Vec3& v) {
+  float len = glm::length(v);
+  return len > 1e-6f ? std::asin(std::clamp(v.y / len, -1.0f, 1.0f)) * math::kRadToDeg : 0.0f;
+}
+
+class Bot {
+ public:
+  Bot(Session& session, AutoplayReport& report)
+      : session_(session), eng_(session.engine()), report_(report) {}
+
+  // One frame's input; false once the level is over.
+  bool Think(input::ScriptedInput& in) {
+    auto* gsm = game::GameStateManager::instance.Get();
+    if (gsm) {
+      if (gsm->levelCompletedScreen && gsm->levelCompletedScreen->activeInHierarchy()) {
+        report_.outcome = "complete";
+        return false;
+      }
+      if (gsm->levelFailScreen && gsm->levelFailScreen->activeInHierarchy()) {
+        bool timeOver = gsm->timesUpText && gsm->timesUpText->gameObject().activeInHierarchy();
+        report_.outcome = timeOver ? "time-over" : "failed";
+        return false;
+      }
+    }
+    CountHits();
+    auto* player = eng_.FindFirst<fps::PlayerController>();
+    render::Camera* camera = render::Camera::main(eng_);
+    if (!player || !camera || player->dead) return true;
+    auto* look = player->gameObject().GetComponentInChildren<fps::MouseLook>();
+    auto* rig = eng_.FindFirst<fps::CameraRig>();
+
+    std::optional<AimPoint> target = NearestVisible(*camera);
+    math::Vec3 eye = camera->transform().position();
+    math::Vec3 forward = camera->transform().forward();
+
+    if (target) {
+      sweptDegrees_ = 0;
+      walkFrames_ = 0;
+      math::Vec3 to = target->point - eye;
+      float yawError = math::DeltaAngle(YawOf(forward), YawOf(to));
+      float pitchError = PitchOf(to) - PitchOf(forward);
+      Turn(in, yawError, pitchError, look, rig);
+      float error = std::sqrt(yawError * yawError + pitchError * pitchError);
+      float tolerance = std::atan2(target->radius * 0.8f, target->distance) * math::kRadToDeg;
+      WantZoom(in, *player, target->distance > kScopeDistance && error < 8.0f);
+      bool settled =
+          !rig || std::abs(camera->fieldOfView - (player->zoomed ? rig->zoomFov : rig->defaultFov)) < 1.0f;
+      if (error <= tolerance && settled && ++sinceTrigger_ > kTriggerGap) {
+        in.fire = true;
+        sinceTrigger_ = 0;
+        ++report_.shotsFired;
+      }
+      Reload(in, *player, /*topUp=*/false);
+    } else {
+      WantZoom(in, *player, false);
+      Reload(in, *player, /*topUp=*/true);
+      Search(in, look, rig);
+    }
+    return true;
+  }
+
+ private:
+  // Look input that turns the view by about the given degrees (a little short of it, to settle without
+  // overshooting when the frame's look is applied).
+  void Turn(input::ScriptedInput& in, float yawDegrees, float pitchDegrees, const fps::MouseLook* look,
+            const fps::CameraRig* rig) {
+    float scale = 0.25f;  // degrees per count when nothing better is known
+    if (look) {
+      scale = look->sensitivity * look->degreesPerCount;
+      render::Camera* camera = render::Camera::main(eng_);
+      if (rig && camera && rig->defaultFov > 0) scale *= camera->fieldOfView / rig->defaultFov;
+    }
+    if (scale <= 1e-6f) scale = 0.25f;
+    constexpr float kMaxStep = 25.0f;  // degrees a frame: a thumb on a screen is not instant either
+    in.look = {std::clamp(yawDegrees * 0.6f, -kMaxStep, kMaxStep) / scale,
+               std::clamp(pitchDegrees * 0.6f, -kMaxStep, kMaxStep) / scale};
+  }
+
+  void WantZoom(input::ScriptedInput& in, const fps::PlayerController& player, bool zoomed) {
+    if (++sinceZoom_ < kZoomHold || player.zoomed == zoomed) return;
+    in.zoom = true;
+    sinceZoom_ = 0;
+  }
+
+  void Reload(input::ScriptedInput& in, const fps::PlayerController& player, bool topUp) {
+    const fps::AmmoReadout* ammo = player.ammoText();
+    if (!ammo || ammo->reserveCount <= 0 || ++sinceReload_ < 90) return;
+    if (ammo->magazineCount == 0 || (topUp && ammo->magazineCount < lastFullMagazine_)) {
+      in.reload = true;
+      sinceReload_ = 0;
+    }
+    lastFullMagazine_ = std::max(lastFullMagazine_, ammo->magazineCount);
+  }
+
+  // No target: sweep the view round; after a full turn, walk somewhere else for a while.
+  void Search(input::ScriptedInput& in, const fps::MouseLook* look, const fps::CameraRig* rig) {
+    if (walkFrames_ > 0) {
+      --walkFrames_;
+      in.move = {0, 1};
+      in.sprint = true;
+      return;
+    }
+    render::Camera* camera = render::Camera::main(eng_);
+    float pitch = camera ? PitchOf(camera->transform().forward()) : 0.0f;
+    Turn(in, kSweepDegrees / 0.6f, -pitch, look, rig);
+    sweptDegrees_ += kSweepDegrees;
+    if (sweptDegrees_ >= 360.0f + walkTurn_) {
+      sweptDegrees_ = 0;
+      walkTurn_ = eng_.random().Range(0.0f, 180.0f);  // the next sweep ends facing another way
+      walkFrames_ = static_cast<int>(3.0f / session_.dt());
+    }
+  }
+
+  std::optional<AimPoint> NearestVisible(const render::Camera& camera) {
+    auto* enemies = game::EnemyManager::instance.Get();
+    if (!enemies) return std::nullopt;
+    math::Vec3 eye = camera.transform().position();
+    std::optional<AimPoint> best;
+    for (auto& ref : enemies->activeEnemies) {
+      engine::GameObject* enemy = ref.Get();
+      if (!enemy || !enemy->activeInHierarchy()) continue;
+      // Head first (a zone marked as head), then the body's centre.
+      std::vector<AimPoint> points;
+      for (auto* zone : enemy->GetComponentsInChildren<fps::DamageReceiver>()) {
+        if (zone->kind == fps::DamageKind::BodyPart && zone->isHead)
+          points.push_back({enemy, zone->transform().position(), 0, 0.12f});
+      }
+      points.push_back({enemy, enemy->transform().position() + math::Vec3(0, 1.0f, 0), 0, 0.3f});
+      for (AimPoint& p : points) {
+        p.distance = glm::distance(eye, p.point);
+        if (!Sees(camera, eye, p)) continue;
+        if (!best || p.distance < best->distance - 0.5f) best = p;
+        break;
+      }
+    }
+    return best;
+  }
+
+  // In the view and not behind anything: what a player's eye would tell.
+  bool Sees(const render::Camera& camera, const math::Vec3& eye, const AimPoint& p) {
+    if (p.distance > camera.farClipPlane) return false;
+    math::Vec3 v = camera.WorldToViewportPoint(p.point);
+    // A wide margin: the bot may notice what is just outside the view when it sweeps past.
+    if (v.z <= 0 || v.x < -0.1f || v.x > 1.1f || v.y < -0.1f || v.y > 1.1f) return false;
+    auto& physics = eng_.Get<physics::PhysicsModule>();
+    physics::RaycastParams ray;
+    ray.origin = eye;
+    ray.direction = p.point - eye;
+    ray.maxDistance = p.distance + 0.5f;
+    ray.triggers = physics::QueryTriggerInteraction::kIgnore;
+    auto hit = physics.Raycast(ray);
+    if (!hit) return true;
+    engine::GameObject* o = &hit->gameObject();
+    return o == p.enemy || o->IsChildOf(*p.enemy);
+  }
+
+  // Hits and headshots as the enemies' receivers report them.
+  void CountHits() {
+    auto* enemies = game::EnemyManager::instance.Get();
+    if (!enemies) return;
+    for (auto& ref : enemies->activeEnemies) {
+      if (auto* e = ref.Get()) tracked_.emplace_back(e, -1.0f);
+    }
+    std::vector<std::pair<engine::Ref<engine::GameObject>, float>> next;
+    for (auto& [ref, lastHp] : tracked_) {
+      engine::GameObject* e = ref.Get();
+      if (!e) continue;
+      fps::DamageReceiver* r = fps::DamageReceiver::Find(*e, fps::DamageKind::Character);
+      if (!r) continue;
+      bool seen = false;
+      for (auto& [nref, nhp] : next)
+        seen = seen || nref.Get() == e;
+      if (seen) continue;
+      float known = lastHp;
+      for (auto& [oref, ohp] : previous_)
+        if (oref.Get() == e) known = ohp;
+      if (known >= 0 && r->hitPoints < known) {
+        ++report_.hits;
+        if (r->dead && r->headshot) ++report_.headshots;
+      }
+      if (!r->dead) next.emplace_back(ref, r->hitPoints);
+    }
+    previous_ = next;
+    tracked_.clear();
+  }
+
+  Session& session_;
+  engine::Engine& eng_;
+  AutoplayReport& report_;
+  int sinceTrigger_ = kTriggerGap;
+  int sinceZoom_ = kZoomHold;
+  int sinceReload_ = 0;
+  int lastFullMagazine_ = 0;
+  float sweptDegrees_ = 0;
+  float walkTurn_ = 0;
+  int walkFrames_ = 0;
+  std::vector<std::pair<engine::Ref<engine::GameObject>, float>> tracked_;
+  std::vector<std::pair<engine::Ref<engine::GameObject>, float>> previous_;
+};
+
+}  // namespace
+
+AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options) {
+  AutoplayReport report;
+  using P = game::PlayerPrefsManager;
+  // What the menus would have stored for this choice; the bot pulls its own trigger.
+  P::SetSMap(options.story);
+  if (options.story == 1) {
+    P::SetCurrentLevelOfStoryOne(options.level);
+  } else {
+    P::SetCurrentLevelOfStoryTwo(options.level);
+  }
+  if (P::GetSensitivity() <= 0) P::SetSensitivity(2.5f);
+  if (P::GetFAR() <= 0) P::SetFAR(60);
+  P::SetAutoFireMode(P::kFalse);
+  const int cashBefore = P::GetCash();
+
+  std::string scene = options.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels";
+  if (!session.engine().LoadSceneNow(scene)) {
+    report.error = "scene '" + scene + "' did not load: " + session.engine().lastLoadError();
+    report.outcome = "failed";
+    return report;
+  }
+  auto& inputModule = session.engine().Get<input::InputModule>();
+  const long long limit =
+      options.frameLimit > 0 ? options.frameLimit : static_cast<long long>(600.0 / session.dt());
+  Bot bot(session, report);
+  bool first = true;
+  for (report.frames = 0; report.frames < limit; ++report.frames) {
+    input::ScriptedInput in;
+    if (!bot.Think(in)) break;
+    inputModule.SetScripted(in, first ? input::ScriptedStart::kNewStep : input::ScriptedStart::kContinue);
+    first = false;
+    session.Frame();
+  }
+  inputModule.ClearScripted();
+  if (report.outcome.empty()) report.outcome = "unfinished";
+  report.timeTaken = session.engine().time().timeSinceLevelLoad;
+  report.cashEarned = P::GetCash() - cashBefore;
+  return report;
+}
+
+}  // namespace headless

@@ -1,0 +1,42 @@
+#pragma once
+// The autoplay bot: plays a level through the same input snapshot a player's controls fill.
+//
+// It knows only what a player could: what the main camera shows (a point inside the view and within its
+// far clip) and what sight lines cast from the camera reach. An enemy behind a wall is never a target,
+// even though the bot could read its position. Per frame it:
+//   - picks the nearest visible enemy (aiming at the head when the head can be seen, else the body);
+//   - turns toward it with look input (proportional, from the view's own field of view and sensitivity);
+//   - scopes in for targets beyond kScopeDistance once roughly on target, and fires a trigger pulse when
+//     the aim error is within the target's angular size;
+//   - reloads when the ammo readout shows an empty magazine (and tops up when there is no target);
+//   - with no target, sweeps the view round, and after a full sweep walks to another spot.
+// It stops when the level ends (the complete or fail screen shows), or after the frame limit.
+#include <cstdint>
+#include <string>
+
+#include "app/headless/Session.h"
+
+namespace headless {
+
+struct AutoplayOptions {
+  int story = 1;
+  int level = 1;
+  // Frames at the session's dt before the bot gives up; 0: ten minutes of frames.
+  long long frameLimit = 0;
+};
+
+struct AutoplayReport {
+  std::string outcome;  // "complete", "failed", "time-over", or "unfinished" when the frame limit hit
+  int shotsFired = 0;
+  int hits = 0;
+  int headshots = 0;
+  double timeTaken = 0;  // game seconds since the level loaded
+  int cashEarned = 0;
+  long long frames = 0;
+  std::string error;  // set when the level could not start
+};
+
+// Loads the story's level (writing the store as the menus would) and lets the bot play it.
+AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options);
+
+}  // namespace headless

@@ -1,0 +1,68 @@
+#include "app/desktop/Fonts.h"
+
+#include <imgui.h>
+
+#include <filesystem>
+
+#include "platform/engine/Log.h"
+
+namespace desktop {
+
+namespace {
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kFaceFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf"};
+
+// The regular face: Basic Latin and Latin-1, general punctuation (dashes, quotes, the ellipsis, bullets),
+// arrows and geometric shapes. The other faces: Latin only (they label buttons and readouts). Fewer glyphs
+// keep the atlas small enough to build in a blink.
+const ImWchar kRegularRanges[] = {0x0020, 0x00FF, 0x2010, 0x205E, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
+const ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0};
+}  // namespace
+
+void Fonts::Load() {
+  ImGuiIO& io = ImGui::GetIO();
+  const std::filesystem::path dir(kFontDir);
+  std::error_code ec;
+  if (!std::filesystem::exists(dir / kFaceFiles[kRegular], ec)) {
+    engine::Log::Warning(
+        std::string("ui: no font at ") + kFontDir + kFaceFiles[kRegular] +
+        "; texts use the built-in bitmap font (install fonts-dejavu-core for a readable one)");
+    ImFont* builtIn = io.Fonts->AddFontDefault();
+    for (auto& face : fonts_)
+      face.fill(builtIn);
+    fallback_ = true;
+    return;
+  }
+  for (int face = 0; face < kFaceCount; ++face) {
+    const std::filesystem::path file = dir / kFaceFiles[face];
+    const bool present = std::filesystem::exists(file, ec);
+    for (std::size_t i = 0; i < kSizes.size(); ++i) {
+      if (!present) {
+        fonts_[static_cast<std::size_t>(face)][i] = fonts_[kRegular][i];
+        continue;
+      }
+      ImFontConfig config;
+      config.OversampleH = kSizes[i] < 30 ? 2 : 1;  // large glyphs need no horizontal oversampling
+      config.OversampleV = 1;
+      config.PixelSnapH = true;
+      fonts_[static_cast<std::size_t>(face)][i] = io.Fonts->AddFontFromFileTTF(
+          file.c_str(), kSizes[i], &config, face == kRegular ? kRegularRanges : kLatinRanges);
+      if (!fonts_[static_cast<std::size_t>(face)][i])
+        fonts_[static_cast<std::size_t>(face)][i] =
+            face == kRegular ? io.Fonts->AddFontDefault() : fonts_[kRegular][i];
+    }
+  }
+}
+
+ImFont* Fonts::Pick(std::string_view name, float pixels) const {
+  std::size_t face = kRegular;
+  if (name.find("Bold") != std::string_view::npos)
+    face = kBold;
+  else if (name.find("Mono") != std::string_view::npos)
+    face = kMono;
+  for (std::size_t i = 0; i < kSizes.size(); ++i)
+    if (kSizes[i] >= pixels - 0.5f) return fonts_[face][i];
+  return fonts_[face].back();
+}
+
+}  // namespace desktop

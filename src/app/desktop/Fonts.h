@@ -1,0 +1,35 @@
+#pragma once
+// The fonts of the UI and the immediate-mode GUI, baked into ImGui's atlas at start-up.
+//
+// The text face is DejaVu Sans from Debian's fonts-dejavu-core (bold and monospace variants when
+// installed), baked at a ladder of pixel sizes; a text is drawn with the smallest baked size at least as
+// large as asked (scaled down a little), so large HUD readouts stay sharp. When the font files are missing
+// the game still runs with ImGui's built-in bitmap font, and says so in the log.
+//
+// Font names (gui::Skin::font, gui::DrawCommand::font): empty or "Sans" the regular face, a name that
+// contains "Bold" the bold face, one that contains "Mono" the monospace face; any other name the regular
+// face.
+#include <array>
+#include <string_view>
+
+struct ImFont;
+
+namespace desktop {
+
+class Fonts {
+ public:
+  static constexpr std::array<float, 6> kSizes = {13, 17, 22, 30, 40, 56};
+
+  // Adds the faces to the current ImGui context's atlas (before its texture is built).
+  void Load();
+  // The baked font to draw text of `pixels` with, by name.
+  ImFont* Pick(std::string_view name, float pixels) const;
+  bool usingFallback() const { return fallback_; }
+
+ private:
+  enum Face { kRegular, kBold, kMono, kFaceCount };
+  std::array<std::array<ImFont*, kSizes.size()>, kFaceCount> fonts_{};
+  bool fallback_ = false;
+};
+
+}  // namespace desktop

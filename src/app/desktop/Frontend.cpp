@@ -1,0 +1,85 @@
+#include "app/desktop/Frontend.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include "app/desktop/Screenshot.h"
+#include "app/desktop/SdlInput.h"
+#include "app/desktop/Window.h"
+#include "platform/engine/Engine.h"
+#include "platform/gui/GuiModule.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/Camera.h"
+
+namespace desktop {
+
+Frontend::Frontend(Window& window, engine::Engine& engine, const SdlInput& input)
+    : window_(window), engine_(engine), input_(input), ui_(fonts_) {}
+
+Frontend::~Frontend() {
+  if (imgui_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+  }
+}
+
+bool Frontend::Init(std::string& error) {
+  if (!scene_.Init(error)) return false;
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  imgui_ = true;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  fonts_.Load();
+  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    error = "the ImGui OpenGL 3 back end does not start";
+    return false;
+  }
+  return true;
+}
+
+void Frontend::RequestScreenshot(std::filesystem::path file, std::uint64_t frame) {
+  screenshotFile_ = std::move(file);
+  screenshotFrame_ = frame;
+}
+
+bool Frontend::ScopeShown(const render::Camera* camera) {
+  if (!camera) return false;
+  if (scopeCamera_.Get() != camera) {
+    scopeCamera_.Reset(camera);
+    widestFov_ = camera->fieldOfView;
+  }
+  widestFov_ = std::max(widestFov_, camera->fieldOfView);
+  return !camera->orthographic && camera->fieldOfView < widestFov_ * 0.6f;
+}
+
+void Frontend::Draw() {
+  int width = 0, height = 0;
+  window_.DrawableSize(width, height);
+  const render::Camera* camera = scene_.Draw(engine_, width, height);
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+  io.DisplayFramebufferScale = {1, 1};
+  const float dt = engine_.time().unscaledDeltaTime;
+  io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  if (ScopeShown(camera)) ui_.DrawScope(list, io.DisplaySize.x, io.DisplaySize.y);
+  ui_.DrawCanvases(list, engine_, input_.pointer());
+  if (const auto* gui = engine_.Find<gui::GuiModule>()) ui_.DrawGui(list, gui->gui());
+  if (auto* input = engine_.Find<input::InputModule>();
+      input && input->system().TouchControlsEnabled() && !input_.captured())
+    ui_.DrawTouchControls(list, input->touchControls());
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+  if (screenshotFile_ && !screenshotDone_ && engine_.time().frameCount >= screenshotFrame_) {
+    screenshotOk_ = WriteScreenshot(*screenshotFile_, width, height);
+    screenshotDone_ = true;
+  }
+}
+
+}  // namespace desktop

@@ -1,0 +1,68 @@
+#pragma once
+// One frame's picture: the 3D view (SceneRenderer), then the 2D layers (UiRenderer) through an ImGui draw
+// list — the scope when the camera is zoomed, the canvases, the immediate-mode GUI's last pass and the
+// touch controls — and the screenshot when its frame comes. Runs inside the engine's drawing phase.
+//
+// The scope shows while the main camera's field of view is below 60% of the widest it has had since the
+// camera became the main one (a sniper zoom of 60° to 20° passes that point on the way in and out).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/desktop/Fonts.h"
+#include "app/desktop/SceneRenderer.h"
+#include "app/desktop/UiRenderer.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Engine;
+}
+namespace render {
+class Camera;
+}
+
+namespace desktop {
+
+class SdlInput;
+class Window;
+
+class Frontend {
+ public:
+  Frontend(Window& window, engine::Engine& engine, const SdlInput& input);
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  // Shaders, meshes, fonts and the ImGui back end; false with `error` set when GL cannot.
+  bool Init(std::string& error);
+  // The drawing phase of the current frame.
+  void Draw();
+
+  // Writes a PNG of frame `frame` (Time::frameCount) to `file`.
+  void RequestScreenshot(std::filesystem::path file, std::uint64_t frame);
+  // True once the requested screenshot was attempted; `screenshotOk` tells whether it was written.
+  bool screenshotDone() const { return screenshotDone_; }
+  bool screenshotOk() const { return screenshotOk_; }
+
+  const SceneRenderer::Stats& sceneStats() const { return scene_.stats(); }
+
+ private:
+  bool ScopeShown(const render::Camera* camera);
+
+  Window& window_;
+  engine::Engine& engine_;
+  const SdlInput& input_;
+  Fonts fonts_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  bool imgui_ = false;
+  engine::Ref<const render::Camera> scopeCamera_;
+  float widestFov_ = 0;
+  std::optional<std::filesystem::path> screenshotFile_;
+  std::uint64_t screenshotFrame_ = 0;
+  bool screenshotDone_ = false;
+  bool screenshotOk_ = false;
+};
+
+}  // namespace desktop

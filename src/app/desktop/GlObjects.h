@@ -1,0 +1,82 @@
+#pragma once
+// Owning handles of OpenGL objects: each deletes its object when destroyed, moves but never copies. They
+// must be destroyed while the GL context that made them is current (the window outlives every drawer).
+#include <epoxy/gl.h>
+
+#include <string>
+#include <utility>
+
+namespace desktop {
+
+template <void (*Delete)(GLuint)>
+class GlHandle {
+ public:
+  GlHandle() = default;
+  explicit GlHandle(GLuint id) : id_(id) {}
+  GlHandle(GlHandle&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+  GlHandle& operator=(GlHandle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+  }
+  GlHandle(const GlHandle&) = delete;
+  GlHandle& operator=(const GlHandle&) = delete;
+  ~GlHandle() { Reset(); }
+
+  GLuint id() const { return id_; }
+  explicit operator bool() const { return id_ != 0; }
+  void Reset() {
+    if (id_) Delete(id_);
+    id_ = 0;
+  }
+
+ private:
+  GLuint id_ = 0;
+};
+
+namespace gldelete {
+inline void Buffer(GLuint id) {
+  glDeleteBuffers(1, &id);
+}
+inline void VertexArray(GLuint id) {
+  glDeleteVertexArrays(1, &id);
+}
+inline void Texture(GLuint id) {
+  glDeleteTextures(1, &id);
+}
+inline void Framebuffer(GLuint id) {
+  glDeleteFramebuffers(1, &id);
+}
+inline void Program(GLuint id) {
+  glDeleteProgram(id);
+}
+}  // namespace gldelete
+
+using GlBuffer = GlHandle<gldelete::Buffer>;
+using GlVertexArray = GlHandle<gldelete::VertexArray>;
+using GlTexture = GlHandle<gldelete::Texture>;
+using GlFramebuffer = GlHandle<gldelete::Framebuffer>;
+using GlProgramId = GlHandle<gldelete::Program>;
+
+GlBuffer MakeBuffer();
+GlVertexArray MakeVertexArray();
+GlTexture MakeTexture();
+GlFramebuffer MakeFramebuffer();
+
+// A linked shader program. Build() returns false and fills `error` with the compiler's or the linker's
+// message (naming `name`) when the sources do not build.
+class GlProgram {
+ public:
+  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+  GLuint id() const { return program_.id(); }
+  void Use() const { glUseProgram(program_.id()); }
+  // -1 for a uniform the program does not have (setting it is then harmless).
+  GLint Uniform(const char* uniformName) const { return glGetUniformLocation(program_.id(), uniformName); }
+
+ private:
+  GlProgramId program_;
+};
+
+}  // namespace desktop

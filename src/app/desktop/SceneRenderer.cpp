@@ -1,0 +1,551 @@
+#include "app/desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/desktop/Shaders.h"
+#include "app/desktop/core/MeshBuilder.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int kMaxShaderLights = 8;
+constexpr render::MeshKind kMeshKinds[] = {render::MeshKind::Cube,    render::MeshKind::Sphere,
+                                           render::MeshKind::Capsule, render::MeshKind::Cylinder,
+                                           render::MeshKind::Plane,   render::MeshKind::Quad};
+
+// Radius of a sphere around the mesh's centre that holds all of it, at scale 1.
+float BoundingRadius(render::MeshKind kind) {
+  switch (kind) {
+    case render::MeshKind::Cube:
+      return 0.87f;
+    case render::MeshKind::Sphere:
+      return 0.5f;
+    case render::MeshKind::Capsule:
+      return 1.0f;
+    case render::MeshKind::Cylinder:
+      return 1.12f;
+    case render::MeshKind::Plane:
+      return 7.08f;
+    case render::MeshKind::Quad:
+      return 0.71f;
+  }
+  return 1;
+}
+
+math::Vec3 Rgb(const math::Color& c) {
+  return {c.r, c.g, c.b};
+}
+
+math::Vec4 MaterialColor(const render::Material& m) {
+  for (const char* property : {render::Material::kMainColor, "_TintColor"})
+    if (auto c = m.GetColor(property)) return {c->r, c->g, c->b, c->a};
+  return {1, 1, 1, 1};
+}
+
+bool BelowObject(const engine::GameObject& object, const engine::GameObject& ancestor) {
+  for (const engine::GameObject* o = object.parent(); o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+// The six planes (normal xyz pointing inside, w offset) of a view-projection's frustum.
+std::array<math::Vec4, 6> FrustumPlanes(const math::Mat4& m) {
+  const math::Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
+  const math::Vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+  const math::Vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
+  const math::Vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  std::array<math::Vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1,
+                                      row3 - row1, row3 + row2, row3 - row2};
+  for (auto& p : planes)
+    p /= glm::length(math::Vec3(p));
+  return planes;
+}
+
+bool SphereVisible(const std::array<math::Vec4, 6>& planes, const math::Vec3& centre, float radius) {
+  for (const auto& p : planes)
+    if (glm::dot(math::Vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+}  // namespace
+
+struct SceneRenderer::Frame {
+  const render::Camera* camera = nullptr;
+  math::Mat4 view{1}, projection{1}, viewProj{1};
+  math::Vec3 eye{0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+  math::Vec3 zenith{0}, horizon{0}, ground{0};
+  math::Vec3 ambient{0};
+  math::Vec3 sunDirection{0, 1, 0};
+  math::Vec3 sunColor{0};
+  bool shadows = false;
+  math::Mat4 lightViewProj{1};
+  math::Vec3 fogColor{0};
+  float fogDensity = 0;
+  math::Vec2 farFade{1e9f, 2e9f};
+  int lightCount = 0;
+  std::array<math::Vec4, kMaxShaderLights> lightPosition{}, lightColor{}, lightSpot{};
+  std::array<math::Vec4, 6> planes{};
+};
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!depth_.Build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
+  const GLuint p = lit_.id();
+  auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
+  litU_ = {U("uModel"),          U("uNormalMatrix"),
+           U("uViewProj"),       U("uLightViewProj"),
+           U("uColor"),          U("uUnlit"),
+           U("uAmbient"),        U("uSunDirection"),
+           U("uSunColor"),       U("uShadows"),
+           U("uShadowMap"),      U("uShadowTexel"),
+           U("uLightCount"),     U("uLightPosition[0]"),
+           U("uLightColor[0]"),  U("uLightSpot[0]"),
+           U("uCameraPosition"), U("uCameraForward"),
+           U("uFogColor"),       U("uFogDensity"),
+           U("uFarFade")};
+  BuildMeshes();
+  emptyVao_ = MakeVertexArray();
+
+  shadowMap_ = MakeTexture();
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  shadowFbo_ = MakeFramebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the shadow map's framebuffer is incomplete (status " + std::to_string(status) + ")";
+    return false;
+  }
+
+  spriteVao_ = MakeVertexArray();
+  spriteBuffer_ = MakeBuffer();
+  glBindVertexArray(spriteVao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_.id());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+  glBindVertexArray(0);
+
+  for (auto* list : {&opaque_, &blended_, &viewOpaque_, &viewBlended_})
+    list->reserve(1024);
+  sprites_.reserve(6 * 2048);
+  emitterOrder_.reserve(64);
+  return true;
+}
+
+void SceneRenderer::BuildMeshes() {
+  for (std::size_t i = 0; i < std::size(kMeshKinds); ++i) {
+    const MeshData data = BuildMesh(kMeshKinds[i]);
+    GpuMesh& mesh = meshes_[i];
+    mesh.vao = MakeVertexArray();
+    mesh.vertices = MakeBuffer();
+    mesh.indices = MakeBuffer();
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindVertexArray(mesh.vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& camera, const math::Vec3& eye,
+                                 const math::Vec3& forward) {
+  for (auto* list : {&opaque_, &blended_, &viewOpaque_, &viewBlended_})
+    list->clear();
+  const auto& module = engine.Get<render::RenderModule>();
+  const math::Mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+  const auto planes = FrustumPlanes(viewProj);
+  for (const render::Renderer* r : module.renderers()) {
+    if (r->materials.empty()) continue;
+    const math::Mat4 model = r->transform().LocalToWorldMatrix();
+    const math::Vec3 centre(model[3]);
+    const float scale = std::max({glm::length(math::Vec3(model[0])), glm::length(math::Vec3(model[1])),
+                                  glm::length(math::Vec3(model[2]))});
+    if (!SphereVisible(planes, centre, BoundingRadius(r->mesh) * scale)) continue;
+    const bool viewModel = BelowObject(r->gameObject(), camera.gameObject());
+    const bool mirrored = glm::determinant(math::Mat4(model)) < 0;
+    const float depth = glm::dot(centre - eye, forward);
+    for (std::size_t i = 0; i < r->materials.size(); ++i) {
+      const render::Material& m = r->materials[i];
+      Item item{r, &m, model, MaterialColor(m), depth, static_cast<int>(i), mirrored};
+      const bool blended = m.blend != render::BlendMode::Opaque;
+      if (viewModel)
+        (blended ? viewBlended_ : viewOpaque_).push_back(item);
+      else
+        (blended ? blended_ : opaque_).push_back(item);
+    }
+  }
+  // Opaque: grouped by mesh (fewer state changes); a renderer's overlay passes stay after its base.
+  auto ByMesh = [](const Item& a, const Item& b) {
+    if (a.pass != b.pass) return a.pass < b.pass;
+    return a.renderer->mesh < b.renderer->mesh;
+  };
+  auto FarFirst = [](const Item& a, const Item& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.pass < b.pass;
+  };
+  std::sort(opaque_.begin(), opaque_.end(), ByMesh);
+  std::sort(viewOpaque_.begin(), viewOpaque_.end(), ByMesh);
+  std::stable_sort(blended_.begin(), blended_.end(), FarFirst);
+  std::stable_sort(viewBlended_.begin(), viewBlended_.end(), FarFirst);
+}
+
+const render::Camera* SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
+  stats_ = {};
+  auto& module = engine.Get<render::RenderModule>();
+  const render::Camera* camera = render::Camera::main(engine);
+  if (!camera && !module.cameras().empty()) camera = module.cameras().front();
+  glViewport(0, 0, width, height);
+  if (!camera) {
+    glClearColor(0.08f, 0.08f, 0.09f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return nullptr;
+  }
+
+  Frame f;
+  f.camera = camera;
+  f.view = camera->ViewMatrix();
+  f.projection = camera->ProjectionMatrix();
+  f.viewProj = f.projection * f.view;
+  f.eye = camera->transform().position();
+  f.forward = camera->transform().forward();
+  f.right = camera->transform().right();
+  f.up = camera->transform().up();
+  f.planes = FrustumPlanes(f.viewProj);
+
+  const render::Environment& env = module.environment;
+  f.zenith = Rgb(camera->backgroundColor);
+  f.horizon = env.fog ? Rgb(env.fogColor) : glm::mix(f.zenith, math::Vec3(1), 0.45f);
+  f.ground = glm::mix(f.horizon, math::Vec3(0.32f, 0.3f, 0.27f), 0.55f);
+  f.ambient = Rgb(env.ambientColor) * env.ambientIntensity;
+  f.fogColor = f.horizon;
+  f.fogDensity = env.fog ? std::max(0.0f, env.fogDensity) : 0.0f;
+  const float farPlane = std::max(camera->farClipPlane, camera->nearClipPlane + 0.01f);
+  f.farFade = {farPlane * 0.75f, farPlane};
+
+  // Lights: the first directional one is the sun; point and spot lights nearest the camera after it.
+  const render::Light* sun = nullptr;
+  const int maxLights = std::min(kMaxShaderLights, module.quality.MaxLights());
+  std::array<std::pair<float, const render::Light*>, 64> nearest{};
+  std::size_t candidates = 0;
+  for (const render::Light* light : module.lights()) {
+    if (light->intensity <= 0) continue;
+    if (light->kind == render::LightKind::Directional) {
+      if (!sun) sun = light;
+      continue;
+    }
+    const math::Vec3 pos = light->transform().position();
+    if (!SphereVisible(f.planes, pos, light->range)) continue;
+    const float score = glm::length(pos - f.eye) - light->range;
+    if (candidates < nearest.size()) nearest[candidates++] = {score, light};
+  }
+  std::sort(nearest.begin(), nearest.begin() + static_cast<std::ptrdiff_t>(candidates),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < candidates && f.lightCount < maxLights; ++i) {
+    const render::Light& l = *nearest[i].second;
+    const auto n = static_cast<std::size_t>(f.lightCount++);
+    f.lightPosition[n] = math::Vec4(l.transform().position(), std::max(l.range, 0.01f));
+    f.lightColor[n] = math::Vec4(Rgb(l.color) * l.intensity, l.kind == render::LightKind::Spot ? 1.0f : 0.0f);
+    const float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDegToRad;
+    f.lightSpot[n] = math::Vec4(l.transform().forward(), std::cos(half));
+  }
+  if (sun) {
+    f.sunDirection = -sun->transform().forward();
+    f.sunColor = Rgb(sun->color) * sun->intensity;
+    f.shadows = sun->shadows && module.quality.Shadows();
+  }
+
+  CollectItems(engine, *camera, f.eye, f.forward);
+
+  if (f.shadows) {
+    // An orthographic box along the sun's rays around the part of the view nearest the player; its centre
+    // snaps to whole shadow-map texels so that shadow edges do not crawl as the camera moves.
+    const float radius = std::clamp(farPlane * 0.5f, 8.0f, 40.0f);
+    const math::Vec3 centre = f.eye + f.forward * (radius * 0.6f);
+    const math::Vec3 travel = -f.sunDirection;
+    const math::Vec3 up = std::abs(travel.y) > 0.99f ? math::Vec3(0, 0, 1) : math::Vec3(0, 1, 0);
+    const math::Mat4 lightView = glm::lookAt(math::Vec3(0), travel, up);
+    math::Vec3 c = math::Vec3(lightView * math::Vec4(centre, 1));
+    const float texel = 2 * radius / static_cast<float>(shadowSize_);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const math::Mat4 lightProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                            -c.z - 4 * radius, -c.z + 2 * radius);
+    f.lightViewProj = lightProj * lightView;
+    DrawShadowMap(f);
+    stats_.shadows = true;
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glClearColor(f.zenith.x, f.zenith.y, f.zenith.z, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky(f);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  lit_.Use();
+  SetLitFrame(f);
+  DrawItems(opaque_, false);
+  DrawItems(blended_, true);
+  DrawSprites(engine, f);
+
+  if (!viewOpaque_.empty() || !viewBlended_.empty()) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    lit_.Use();
+    SetLitFrame(f);
+    DrawItems(viewOpaque_, false);
+    DrawItems(viewBlended_, true);
+  }
+
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  return camera;
+}
+
+void SceneRenderer::DrawShadowMap(const Frame& f) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  depth_.Use();
+  const GLint modelU = depth_.Uniform("uModel");
+  glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  const render::Renderer* last = nullptr;
+  for (const Item& item : opaque_) {
+    if (!item.renderer->castShadows || item.renderer == last) continue;  // one depth pass per renderer
+    last = item.renderer;
+    const GpuMesh& mesh = meshes_[static_cast<int>(item.renderer->mesh)];
+    glUniformMatrix4fv(modelU, 1, GL_FALSE, glm::value_ptr(item.model));
+    glBindVertexArray(mesh.vao.id());
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::DrawSky(const Frame& f) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  const math::Mat4 inverse = glm::inverse(f.viewProj);
+  glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(f.eye));
+  glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(f.zenith));
+  glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(f.horizon));
+  glUniform3fv(sky_.Uniform("uGround"), 1, glm::value_ptr(f.ground));
+  glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(f.sunDirection));
+  glUniform3fv(sky_.Uniform("uSunColor"), 1, glm::value_ptr(f.sunColor));
+  glBindVertexArray(emptyVao_.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::SetLitFrame(const Frame& f) {
+  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniformMatrix4fv(litU_.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  glUniform3fv(litU_.ambient, 1, glm::value_ptr(f.ambient));
+  glUniform3fv(litU_.sunDirection, 1, glm::value_ptr(f.sunDirection));
+  glUniform3fv(litU_.sunColor, 1, glm::value_ptr(f.sunColor));
+  glUniform1i(litU_.shadows, f.shadows ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+  glUniform1i(litU_.shadowMap, 0);
+  glUniform1f(litU_.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
+  glUniform1i(litU_.lightCount, f.lightCount);
+  glUniform4fv(litU_.lightPosition, kMaxShaderLights, glm::value_ptr(f.lightPosition[0]));
+  glUniform4fv(litU_.lightColor, kMaxShaderLights, glm::value_ptr(f.lightColor[0]));
+  glUniform4fv(litU_.lightSpot, kMaxShaderLights, glm::value_ptr(f.lightSpot[0]));
+  glUniform3fv(litU_.cameraPosition, 1, glm::value_ptr(f.eye));
+  glUniform3fv(litU_.cameraForward, 1, glm::value_ptr(f.forward));
+  glUniform3fv(litU_.fogColor, 1, glm::value_ptr(f.fogColor));
+  glUniform1f(litU_.fogDensity, f.fogDensity);
+  glUniform2fv(litU_.farFade, 1, glm::value_ptr(f.farFade));
+}
+
+void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
+  if (items.empty()) return;
+  if (blended) {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    // Decals and overlays lie on other surfaces: pull them toward the eye so they win the depth test.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  for (const Item& item : items) {
+    const GpuMesh& mesh = meshes_[static_cast<int>(item.renderer->mesh)];
+    const bool additive = item.material->blend == render::BlendMode::Additive;
+    if (blended) {
+      glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
+    // The view mirrors Z, so front faces are clockwise on screen; a mirrored model flips them back.
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(litU_.color, 1, glm::value_ptr(item.color));
+    glUniform1i(litU_.unlit, additive ? 1 : 0);
+    glBindVertexArray(mesh.vao.id());
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.meshDraws;
+  }
+  if (blended) glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawSprites(engine::Engine& engine, const Frame& f) {
+  const auto& module = engine.Get<render::RenderModule>();
+  sprites_.clear();
+  emitterOrder_.clear();
+  const auto& emitters = module.emitters();
+  for (std::size_t i = 0; i < emitters.size(); ++i)
+    if (emitters[i]->particleCount() > 0)
+      emitterOrder_.push_back({glm::dot(emitters[i]->transform().position() - f.eye, f.forward), i});
+  // Far emitters first, so that nearer smoke covers farther smoke.
+  std::sort(emitterOrder_.begin(), emitterOrder_.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+
+  auto Quad = [this](const math::Vec3& centre, const math::Vec3& halfRight, const math::Vec3& halfUp,
+                     const math::Vec4& color) {
+    const math::Vec3 a = centre - halfRight - halfUp, b = centre + halfRight - halfUp;
+    const math::Vec3 c = centre + halfRight + halfUp, d = centre - halfRight + halfUp;
+    sprites_.push_back({a, color, {0, 0}});
+    sprites_.push_back({b, color, {1, 0}});
+    sprites_.push_back({c, color, {1, 1}});
+    sprites_.push_back({a, color, {0, 0}});
+    sprites_.push_back({c, color, {1, 1}});
+    sprites_.push_back({d, color, {0, 1}});
+  };
+
+  // Two runs: blended (alpha) sprites, then additive ones (tracers among them).
+  std::size_t additiveStart = 0;
+  for (int run = 0; run < 2; ++run) {
+    const bool wantAdditive = run == 1;
+    if (wantAdditive) additiveStart = sprites_.size();
+    for (const auto& [depth, index] : emitterOrder_) {
+      const render::ParticleEmitter& e = *emitters[index];
+      if ((e.material.blend == render::BlendMode::Additive) != wantAdditive) continue;
+      const math::Vec4 tint = MaterialColor(e.material);
+      for (const render::Particle& p : e.particles()) {
+        const float half = p.size * 0.5f;
+        const math::Vec4 color = math::Vec4(p.color.r, p.color.g, p.color.b, p.color.a) * tint;
+        Quad(p.position, f.right * half, f.up * half, color);
+      }
+    }
+    if (wantAdditive) {
+      for (const render::Tracer& t : module.tracers()) {
+        const math::Vec3 axis = t.end - t.start;
+        if (glm::length(axis) < 1e-5f) continue;
+        const math::Vec3 mid = (t.start + t.end) * 0.5f;
+        math::Vec3 side = glm::cross(axis, mid - f.eye);
+        if (glm::length(side) < 1e-6f) continue;  // seen end-on
+        side = glm::normalize(side) * (t.width * 0.5f);
+        const float fade = t.lifetime > 0 ? std::clamp(1.0f - t.age / t.lifetime, 0.0f, 1.0f) : 1.0f;
+        const math::Vec4 color{t.color.r, t.color.g, t.color.b, t.color.a * fade};
+        // uv.x stays in the middle: the soft edge runs across the tracer only.
+        const math::Vec3 a = t.start - side, b = t.start + side, c = t.end + side, d = t.end - side;
+        sprites_.push_back({a, color, {0.5f, 0}});
+        sprites_.push_back({b, color, {0.5f, 1}});
+        sprites_.push_back({c, color, {0.5f, 1}});
+        sprites_.push_back({a, color, {0.5f, 0}});
+        sprites_.push_back({c, color, {0.5f, 1}});
+        sprites_.push_back({d, color, {0.5f, 0}});
+      }
+    }
+  }
+  if (sprites_.empty()) return;
+  stats_.sprites = static_cast<int>(sprites_.size() / 6);
+
+  glBindVertexArray(spriteVao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_.id());
+  const auto bytes = static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex));
+  if (sprites_.size() > spriteCapacity_) {
+    spriteCapacity_ = sprites_.capacity();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_ * sizeof(SpriteVertex)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sprites_.data());
+
+  sprite_.Use();
+  glUniformMatrix4fv(sprite_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniform3fv(sprite_.Uniform("uCameraPosition"), 1, glm::value_ptr(f.eye));
+  glUniform3fv(sprite_.Uniform("uCameraForward"), 1, glm::value_ptr(f.forward));
+  glUniform1f(sprite_.Uniform("uFogDensity"), f.fogDensity);
+  glUniform2fv(sprite_.Uniform("uFarFade"), 1, glm::value_ptr(f.farFade));
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  if (additiveStart > 0) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(additiveStart));
+  }
+  if (sprites_.size() > additiveStart) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(additiveStart),
+                 static_cast<GLsizei>(sprites_.size() - additiveStart));
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  lit_.Use();
+}
+
+}  // namespace desktop

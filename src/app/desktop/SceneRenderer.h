@@ -1,0 +1,115 @@
+#pragma once
+// The 3D view: the render state of the scene (render::RenderModule's renderers, lights, particle
+// emitters, tracers, quality and environment) drawn with OpenGL 3.3 through the main camera.
+//
+// What a frame draws, in order:
+//   1. the sun's shadow map (a directional light with `shadows`, when the quality level allows shadows):
+//      every opaque renderer with castShadows, in an orthographic box that follows the camera;
+//   2. the sky: the camera's background colour overhead, paler toward the horizon (the fog colour when the
+//      scene has fog), a glow where the sun is;
+//   3. opaque renderers, then transparent and additive ones from far to near (depth read, not written);
+//      every material of a renderer is one pass, in list order;
+//   4. particles and tracers as camera-facing sprites;
+//   5. the view model: renderers on objects below the main camera's object (the first-person weapon) are
+//      drawn last over a cleared depth buffer, so they never sink into a wall in front of the player.
+// Lighting: the environment's ambient light, the first directional light as the sun (one shadow map),
+// and the point and spot lights nearest the camera, up to Quality::MaxLights(). Opaque and transparent
+// materials are lit; additive ones (flashes) are not. Fog is the environment's exponential-squared fog
+// when it is on, and always a fade into the horizon over the last quarter of the far clip distance.
+//
+// Material colour: "_Color", else "_TintColor", else white; the alpha blends transparent and additive
+// materials. A mesh whose world matrix mirrors (a negative scale) keeps its front faces.
+//
+// Needs a current GL 3.3 context from Init() to destruction. Steady frames do not allocate: the lists it
+// builds are kept and reused.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/desktop/GlObjects.h"
+#include "platform/math/Math.h"
+#include "platform/render/MeshKind.h"
+
+namespace engine {
+class Engine;
+}
+namespace render {
+class Camera;
+class Renderer;
+struct Material;
+}  // namespace render
+
+namespace desktop {
+
+class SceneRenderer {
+ public:
+  // Builds the shaders, meshes and shadow map. False, with `error` set, when the driver cannot.
+  bool Init(std::string& error);
+
+  // Draws the main camera's view (Camera::main, else the first listed camera) into the current
+  // framebuffer of `width` × `height` pixels. Without a camera it clears to dark grey and returns nullptr.
+  const render::Camera* Draw(engine::Engine& engine, int width, int height);
+
+  // What the last Draw() drew, for tests of the front end and the frame statistics.
+  struct Stats {
+    int meshDraws = 0;
+    int sprites = 0;
+    bool shadows = false;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct GpuMesh {
+    GlVertexArray vao;
+    GlBuffer vertices;
+    GlBuffer indices;
+    GLsizei indexCount = 0;
+  };
+  struct Item {
+    const render::Renderer* renderer;
+    const render::Material* material;
+    math::Mat4 model;
+    math::Vec4 color;
+    float depth;  // along the camera's forward
+    int pass;     // material index, so overlays follow their base
+    bool mirrored;
+  };
+  struct SpriteVertex {
+    math::Vec3 position;
+    math::Vec4 color;
+    math::Vec2 uv;
+  };
+  struct LitUniforms {
+    GLint model, normalMatrix, viewProj, lightViewProj, color, unlit, ambient, sunDirection, sunColor,
+        shadows, shadowMap, shadowTexel, lightCount, lightPosition, lightColor, lightSpot, cameraPosition,
+        cameraForward, fogColor, fogDensity, farFade;
+  };
+  struct Frame;
+
+  void BuildMeshes();
+  void CollectItems(engine::Engine& engine, const render::Camera& camera, const math::Vec3& eye,
+                    const math::Vec3& forward);
+  void DrawShadowMap(const Frame& frame);
+  void DrawSky(const Frame& frame);
+  void SetLitFrame(const Frame& frame);
+  void DrawItems(const std::vector<Item>& items, bool blended);
+  void DrawSprites(engine::Engine& engine, const Frame& frame);
+
+  GlProgram lit_, depth_, sky_, sprite_;
+  LitUniforms litU_{};
+  GpuMesh meshes_[6];
+  GlVertexArray emptyVao_;
+  GlFramebuffer shadowFbo_;
+  GlTexture shadowMap_;
+  int shadowSize_ = 2048;
+  GlVertexArray spriteVao_;
+  GlBuffer spriteBuffer_;
+  std::size_t spriteCapacity_ = 0;  // vertices the GPU buffer holds
+
+  std::vector<Item> opaque_, blended_, viewOpaque_, viewBlended_;
+  std::vector<SpriteVertex> sprites_;
+  std::vector<std::pair<float, std::size_t>> emitterOrder_;
+  Stats stats_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,185 @@
+#pragma once
+// GLSL 3.30 sources of the 3D drawing. Lighting happens in world space; colours are linear and written as
+// they come out (no sRGB framebuffer), which keeps authored material colours what a designer picked.
+namespace desktop::shaders {
+
+// Lit meshes: material colour under the ambient light (a little brighter on upward faces, so that faces
+// of a box read apart even in shadow), one sun with a shadow map, up to eight point or spot lights, and
+// fog: exponential-squared when the scene asks for it, and always a fade into the horizon over the last
+// quarter of the far clip distance so that nothing pops at the far plane.
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLight;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = normalize(uNormalMatrix * aNormal);
+  // Offsetting the shadow lookup along the normal keeps lit faces free of self-shadowing stripes.
+  vLight = uLightViewProj * vec4(world.xyz + vNormal * 0.04, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform bool uUnlit;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;  // toward the sun
+uniform vec3 uSunColor;      // colour times intensity; black without a sun
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];  // xyz, w: range
+uniform vec4 uLightColor[8];     // rgb: colour times intensity, w: 1 for a spot light
+uniform vec4 uLightSpot[8];      // xyz: the spot's forward, w: cosine of its half angle
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec2 uFarFade;  // depth where the fade into the horizon starts and ends
+out vec4 fragColor;
+
+float SunShadow() {
+  if (!uShadows) return 1.0;
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0005));
+  return lit / 9.0;
+}
+
+void main() {
+  vec3 color = uColor.rgb;
+  vec3 toEye = uCameraPosition - vWorld;
+  float distance = length(toEye);
+  if (!uUnlit) {
+    vec3 n = normalize(vNormal);
+    vec3 v = toEye / max(distance, 1e-4);
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+    float sun = max(dot(n, uSunDirection), 0.0);
+    vec3 specular = vec3(0.0);
+    if (sun > 0.0) {
+      float shadow = SunShadow();
+      light += uSunColor * sun * shadow;
+      vec3 h = normalize(uSunDirection + v);
+      specular += uSunColor * pow(max(dot(n, h), 0.0), 32.0) * 0.15 * shadow;
+    }
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 toLight = uLightPosition[i].xyz - vWorld;
+      float d = length(toLight);
+      float range = uLightPosition[i].w;
+      if (d >= range) continue;
+      vec3 l = toLight / max(d, 1e-4);
+      float q = d / range;
+      float window = clamp(1.0 - q * q, 0.0, 1.0);
+      float falloff = window * window / (1.0 + 25.0 * q * q);
+      if (uLightColor[i].w > 0.5) {
+        float cosAngle = dot(-l, uLightSpot[i].xyz);
+        float edge = uLightSpot[i].w;
+        falloff *= smoothstep(edge, mix(edge, 1.0, 0.25), cosAngle);
+      }
+      float diffuse = max(dot(n, l), 0.0);
+      light += uLightColor[i].rgb * diffuse * falloff;
+      specular += uLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.15 * falloff;
+    }
+    color = color * light + specular;
+  }
+  float fog = uFogDensity > 0.0 ? 1.0 - exp(-pow(uFogDensity * distance, 2.0)) : 0.0;
+  float depth = dot(-toEye, uCameraForward);
+  fog = max(fog, smoothstep(uFarFade.x, uFarFade.y, depth));
+  fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+}
+)";
+
+// Depth only, for the sun's shadow map.
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky behind everything: the camera's background colour overhead, paler toward the horizon, a
+// darker band below it, and a glow around the sun.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 color = dir.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(clamp(dir.y, 0.0, 1.0)))
+                            : mix(uHorizon, uGround, smoothstep(0.0, 0.15, -dir.y));
+  float sun = max(dot(dir, uSunDirection), 0.0);
+  color += uSunColor * (pow(sun, 800.0) * 1.5 + pow(sun, 12.0) * 0.12);
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+// Camera-facing sprites (particles, tracers): vertex colour with a soft round edge (uv (0.5, 0.5) is the
+// middle, the edge at distance 0.5), faded by fog like the meshes behind them.
+inline constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+  vColor = aColor;
+  vUv = aUv;
+  vWorld = aPosition;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+inline constexpr const char* kSpriteFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float uFogDensity;
+uniform vec2 uFarFade;
+out vec4 fragColor;
+void main() {
+  float r = length(vUv * 2.0 - 1.0);
+  float edge = 1.0 - smoothstep(0.55, 1.0, r);
+  vec3 toEye = uCameraPosition - vWorld;
+  float fog = uFogDensity > 0.0 ? 1.0 - exp(-pow(uFogDensity * length(toEye), 2.0)) : 0.0;
+  fog = max(fog, smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
+  fragColor = vec4(vColor.rgb, vColor.a * edge * (1.0 - fog));
+}
+)";
+
+}  // namespace desktop::shaders

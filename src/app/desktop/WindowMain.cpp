@@ -1,0 +1,218 @@
+#include "app/desktop/WindowMain.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "app/desktop/AudioDevice.h"
+#include "app/desktop/DrawModule.h"
+#include "app/desktop/Frontend.h"
+#include "app/desktop/SdlInput.h"
+#include "app/desktop/Window.h"
+#include "app/desktop/core/EventScript.h"
+#include "app/headless/CommandLine.h"
+#include "app/headless/Session.h"
+#include "foundations/PlayerPrefsManager.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Log.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kInputScriptVariable = "LONGSHOT_INPUT_SCRIPT";
+
+// Turns a scripted event into the SDL event the device would have sent, so it takes the devices' path.
+// `mouse` is the script's own pointer position (the real pointer is left where it is).
+SDL_Event ToSdl(const ScriptedEvent& e, SDL_Window* window, math::Vec2& mouse) {
+  SDL_Event out{};
+  const Uint32 windowId = SDL_GetWindowID(window);
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  const auto x = static_cast<Sint32>(e.position.x), y = static_cast<Sint32>(e.position.y);
+  auto Button = [&]() -> Uint8 {
+    switch (e.button) {
+      case ScriptedEvent::MouseButton::kRight:
+        return SDL_BUTTON_RIGHT;
+      case ScriptedEvent::MouseButton::kMiddle:
+        return SDL_BUTTON_MIDDLE;
+      default:
+        return SDL_BUTTON_LEFT;
+    }
+  };
+  using Kind = ScriptedEvent::Kind;
+  switch (e.kind) {
+    case Kind::kMouseMove:
+      out.type = SDL_MOUSEMOTION;
+      out.motion.windowID = windowId;
+      out.motion.x = x;
+      out.motion.y = y;
+      out.motion.xrel = x - static_cast<Sint32>(mouse.x);
+      out.motion.yrel = y - static_cast<Sint32>(mouse.y);
+      mouse = e.position;
+      break;
+    case Kind::kMouseDown:
+    case Kind::kMouseUp:
+      out.type = e.kind == Kind::kMouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      out.button.windowID = windowId;
+      out.button.button = Button();
+      out.button.state = e.kind == Kind::kMouseDown ? SDL_PRESSED : SDL_RELEASED;
+      out.button.clicks = 1;
+      out.button.x = static_cast<Sint32>(mouse.x);
+      out.button.y = static_cast<Sint32>(mouse.y);
+      break;
+    case Kind::kWheel:
+      out.type = SDL_MOUSEWHEEL;
+      out.wheel.windowID = windowId;
+      out.wheel.y = static_cast<Sint32>(e.wheel);
+      out.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      break;
+    case Kind::kKeyDown:
+    case Kind::kKeyUp:
+      out.type = e.kind == Kind::kKeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+      out.key.windowID = windowId;
+      out.key.state = e.kind == Kind::kKeyDown ? SDL_PRESSED : SDL_RELEASED;
+      out.key.keysym.sym = SDL_GetKeyFromName(e.text.c_str());
+      out.key.keysym.scancode = SDL_GetScancodeFromKey(out.key.keysym.sym);
+      break;
+    case Kind::kText:
+      out.type = SDL_TEXTINPUT;
+      out.text.windowID = windowId;
+      std::snprintf(out.text.text, sizeof out.text.text, "%s", e.text.c_str());
+      break;
+    case Kind::kTouchDown:
+    case Kind::kTouchMove:
+    case Kind::kTouchUp:
+      out.type = e.kind == Kind::kTouchDown   ? SDL_FINGERDOWN
+                 : e.kind == Kind::kTouchMove ? SDL_FINGERMOTION
+                                              : SDL_FINGERUP;
+      out.tfinger.fingerId = e.touchId;
+      out.tfinger.x = e.position.x / static_cast<float>(std::max(ww, 1));
+      out.tfinger.y = e.position.y / static_cast<float>(std::max(wh, 1));
+      out.tfinger.pressure = 1;
+      break;
+  }
+  return out;
+}
+
+bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
+  std::string scene = engine.buildList().empty() ? std::string() : engine.buildList().front();
+  if (cl.story && cl.level) {
+    game::PlayerPrefsManager::SetSMap(*cl.story);
+    if (*cl.story == 1)
+      game::PlayerPrefsManager::SetCurrentLevelOfStoryOne(*cl.level);
+    else
+      game::PlayerPrefsManager::SetCurrentLevelOfStoryTwo(*cl.level);
+    scene = *cl.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels";
+  }
+  if (engine.LoadSceneNow(scene)) return true;
+  engine::Log::Error("longshot: the scene '" + scene + "' does not load: " + engine.lastLoadError());
+  return false;
+}
+
+int Run(const headless::CommandLine& cl) {
+  headless::Session session({.assets = cl.assets, .dataDir = cl.dataDir, .seed = cl.seed, .dt = cl.dt});
+  engine::Engine& engine = session.engine();
+
+  std::optional<EventScript> script;
+  if (const char* file = std::getenv(kInputScriptVariable); file && *file) {
+    EventScript::Loaded loaded = EventScript::Load(file);
+    if (!loaded.script) {
+      engine::Log::Error("longshot: " + loaded.error);
+      return 2;
+    }
+    script = std::move(loaded.script);
+  }
+
+  SdlInput::SetHints();
+  WindowOptions options;
+  if (cl.size) {
+    options.width = cl.size->first;
+    options.height = cl.size->second;
+  }
+  options.fullscreen = cl.fullscreen;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open(options, error);
+  if (!window) {
+    engine::Log::Error("longshot: " + error);
+    return 1;
+  }
+  int width = 0, height = 0;
+  window->DrawableSize(width, height);
+  engine.SetScreenSize(width, height);
+
+  SdlInput input(window->sdl(), engine);
+  auto frontend = std::make_unique<Frontend>(*window, engine, input);
+  if (!frontend->Init(error)) {
+    engine::Log::Error("longshot: the 3D view cannot start: " + error);
+    return 1;
+  }
+  if (cl.screenshot)
+    frontend->RequestScreenshot(*cl.screenshot, static_cast<std::uint64_t>(cl.atFrame.value_or(1)));
+  auto& drawModule = engine.Get<DrawModule>();
+  drawModule.draw = [&frontend] { frontend->Draw(); };
+
+  AudioDevice audioDevice(engine.Get<audio::AudioModule>());
+  if (!StartScene(engine, cl)) {
+    drawModule.draw = nullptr;
+    return 2;
+  }
+
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  std::uint64_t frames = 0;
+  bool running = true;
+  math::Vec2 scriptMouse{0, 0};
+  while (running) {
+    const std::uint64_t next = engine.time().frameCount + 1;
+    if (script)
+      for (const ScriptedEvent& e : script->TakeDue(next)) {
+        SDL_Event event = ToSdl(e, window->sdl(), scriptMouse);
+        SDL_PushEvent(&event);
+      }
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+      if (!input.Handle(event)) running = false;
+    window->DrawableSize(width, height);
+    if (width != engine.screenWidth() || height != engine.screenHeight()) engine.SetScreenSize(width, height);
+    input.BeforeFrame();
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt =
+        frames == 0 ? 1.0f / 60.0f
+                    : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+    last = now;
+    engine.Frame(dt);
+    window->Swap();
+    ++frames;
+
+    if (engine.quitRequested()) running = false;
+    if (cl.frames && static_cast<long long>(frames) >= *cl.frames) running = false;
+    if (frontend->screenshotDone()) running = false;
+  }
+  const double seconds =
+      static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
+  char line[160];
+  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s)",
+                static_cast<unsigned long long>(frames), seconds,
+                seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, width, height,
+                window->vsync() ? "on" : "off");
+  engine::Log::Info(line);
+  drawModule.draw = nullptr;
+  const bool screenshotFailed = cl.screenshot && !frontend->screenshotOk();
+  return screenshotFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunWindow(const headless::CommandLine& cl) {
+  const int code = Run(cl);
+  SDL_Quit();  // after every window, device and subsystem of the run is gone
+  return code;
+}
+
+}  // namespace desktop

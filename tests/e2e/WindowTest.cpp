@@ -1,0 +1,163 @@
+// The real program in a window under Xvfb with Mesa's software GL, playing the fixture scene
+// (tests/e2e/assets/scenes/Boot.json): ground, a red box "Enemy", a ball, a capsule, a barrel, a sun with
+// shadows, and a canvas with a crosshair, an ammo readout, a health bar, a toggle, a slider and a PLAY
+// button. Each test reads the screenshot by regions.
+#include <gtest/gtest.h>
+
+#include "E2eSupport.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+using e2e::Luma;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// The fixture as the game loads it, headless: where things are and where the camera puts them.
+class Fixture {
+ public:
+  Fixture() : engine_(Config()) {
+    engine_.content().SetAssetsDir(e2e::FixtureAssets());
+    loaded_ = engine_.LoadSceneNow("Boot");
+  }
+  bool loaded() const { return loaded_; }
+  // Pixel (origin top-left) where the main camera shows a world point.
+  math::Vec2 Pixel(const math::Vec3& world) {
+    const math::Vec3 s = render::Camera::main(engine_)->WorldToScreenPoint(world);
+    return {s.x, static_cast<float>(kHeight) - s.y};
+  }
+  math::Vec3 Position(const char* path) { return engine_.FindObject(path)->transform().position(); }
+  math::Vec3 SunTravel() { return engine_.FindObject("Sun")->transform().forward(); }
+
+ private:
+  static engine::EngineConfig Config() {
+    engine::EngineConfig c;
+    c.screenWidth = kWidth;
+    c.screenHeight = kHeight;
+    return c;
+  }
+  engine::Engine engine_;
+  bool loaded_ = false;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    auto display = e2e::Display(error);
+    ASSERT_TRUE(display) << error;
+    display_ = *display;
+    ASSERT_TRUE(fixture_.loaded());
+  }
+  // Runs the window and loads its screenshot (failing the test when either goes wrong).
+  e2e::Picture Shoot(const e2e::RunOptions& options) {
+    const e2e::RunResult run = e2e::RunWindow(display_, options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    auto picture = e2e::LoadPng(run.screenshot);
+    if (!picture) {
+      ADD_FAILURE() << "no screenshot at " << run.screenshot << "\n" << run.output;
+      return {};
+    }
+    EXPECT_EQ(picture->width, kWidth);
+    EXPECT_EQ(picture->height, kHeight);
+    return *picture;
+  }
+
+  std::string display_;
+  Fixture fixture_;
+};
+
+TEST_F(WindowTest, SkyLitGroundShadowsEnemyAndHud) {
+  const e2e::Picture p = Shoot({});
+  ASSERT_EQ(p.width, kWidth);
+
+  // Sky: blue overhead, paler toward the horizon.
+  const math::Vec3 high = p.Mean(700, 100, 960, 120), low = p.Mean(700, 255, 960, 270);
+  EXPECT_GT(high.z, high.x + 0.25f) << "sky overhead should be blue";
+  EXPECT_GT(Luma(low), Luma(high) + 0.03f) << "the sky should pale toward the horizon";
+
+  // Ground: green where the sun lights it; darker in the box's shadow. The shadow point is where the sun's
+  // ray through the box's centre meets the ground; the lit point lies right of the box, toward the sun.
+  const math::Vec3 box = fixture_.Position("Enemy");
+  const math::Vec3 travel = fixture_.SunTravel();
+  const math::Vec3 shadowPoint = box + travel * (box.y / -travel.y);
+  const math::Vec2 shadowPixel = fixture_.Pixel(shadowPoint);
+  const math::Vec2 litPixel = fixture_.Pixel({box.x + 1.6f, 0, box.z});
+  auto Around = [&](math::Vec2 at) {
+    return p.Mean(static_cast<int>(at.x) - 2, static_cast<int>(at.y) - 2, static_cast<int>(at.x) + 3,
+                  static_cast<int>(at.y) + 3);
+  };
+  const math::Vec3 lit = Around(litPixel), shadow = Around(shadowPixel);
+  EXPECT_GT(lit.y, lit.x) << "lit ground should be green";
+  EXPECT_GT(lit.y, lit.z);
+  EXPECT_LT(Luma(shadow), Luma(lit) * 0.8f)
+      << "the box should cast a shadow at " << shadowPixel.x << "," << shadowPixel.y;
+
+  // The enemy box where the camera projects it: red.
+  const math::Vec2 enemy = fixture_.Pixel(box);
+  const math::Vec3 red = Around(enemy);
+  EXPECT_GT(red.x, 2 * red.y) << "the enemy should be drawn at " << enemy.x << "," << enemy.y;
+  EXPECT_GT(red.x, 2 * red.z);
+  // ...and not beside it: a box 1 m wide at 12 m covers about 55 pixels, so 60 pixels to the left is ground.
+  const math::Vec3 beside = Around({enemy.x - 60, enemy.y});
+  EXPECT_LT(beside.x, 1.5f * beside.y);
+
+  // HUD: the green crosshair at the centre, the white ammo readout at the top left.
+  const int crosshair = p.Count(kWidth / 2 - 14, kHeight / 2 - 14, kWidth / 2 + 14, kHeight / 2 + 14,
+                                [](math::Vec3 c) { return c.y > 0.7f && c.x < 0.4f && c.z < 0.5f; });
+  EXPECT_GT(crosshair, 40);
+  const int ink =
+      p.Count(24, 20, 360, 70, [](math::Vec3 c) { return c.x > 0.9f && c.y > 0.9f && c.z > 0.9f; });
+  const int area = (360 - 24) * (70 - 20);
+  EXPECT_GT(ink, area / 30) << "the readout's glyphs should be drawn";
+  EXPECT_LT(ink, area / 2) << "a readout is glyphs, not a white block";
+}
+
+TEST_F(WindowTest, PressedButtonAndHeldFireButtonChangeTheirLooks) {
+  // The PLAY button spans x 530..750, y 620..684 at 1280×720; its face left of the label is sampled.
+  // The FIRE touch button is centred at (0.88, 0.70) of the screen.
+  const int fireX = static_cast<int>(0.88f * kWidth), fireY = static_cast<int>(0.70f * kHeight);
+  const e2e::Picture idle = Shoot({});
+  const e2e::Picture held =
+      Shoot({.inputScript = R"({"events": [
+      {"frame": 2, "mouse": "move", "at": [560, 650]},
+      {"frame": 3, "mouse": "down"},
+      {"frame": 3, "touch": "down", "id": 7, "at": [)" +
+                            std::to_string(fireX) + ", " + std::to_string(fireY) + R"(]}]})"});
+  ASSERT_EQ(idle.width, kWidth);
+  ASSERT_EQ(held.width, kWidth);
+  const math::Vec3 faceIdle = idle.Mean(540, 630, 575, 675), faceHeld = held.Mean(540, 630, 575, 675);
+  EXPECT_GT(faceIdle.x, 0.8f) << "the PLAY button's face is yellow";
+  EXPECT_LT(Luma(faceHeld), Luma(faceIdle) * 0.85f) << "a held button is drawn darker";
+  const math::Vec3 fireIdle = idle.Mean(fireX - 8, fireY - 30, fireX + 8, fireY - 20);
+  const math::Vec3 fireHeld = held.Mean(fireX - 8, fireY - 30, fireX + 8, fireY - 20);
+  EXPECT_GT(Luma(fireHeld), Luma(fireIdle) + 0.1f) << "a finger on FIRE lights the button";
+}
+
+TEST_F(WindowTest, ClickOnTheViewCapturesTheMouseAndHidesTheTouchControls) {
+  // The stick's knob sits at (0.13, 0.72) of the screen while the touch controls show.
+  const int knobX = static_cast<int>(0.13f * kWidth), knobY = static_cast<int>(0.72f * kHeight);
+  const e2e::Picture idle = Shoot({});
+  const e2e::Picture captured = Shoot({.inputScript = R"({"events": [
+      {"frame": 2, "mouse": "move", "at": [640, 150]},
+      {"frame": 3, "mouse": "down"},
+      {"frame": 4, "mouse": "up"}]})"});
+  ASSERT_EQ(idle.width, kWidth);
+  ASSERT_EQ(captured.width, kWidth);
+  const math::Vec3 knobIdle = idle.Mean(knobX - 5, knobY - 5, knobX + 5, knobY + 5);
+  const math::Vec3 knobCaptured = captured.Mean(knobX - 5, knobY - 5, knobX + 5, knobY + 5);
+  EXPECT_GT(Luma(knobIdle), Luma(knobCaptured) + 0.15f) << "the stick is hidden while the mouse is captured";
+  EXPECT_GT(knobCaptured.y, knobCaptured.x) << "plain ground shows where the stick was";
+}
+
+TEST_F(WindowTest, ABrokenEventScriptIsBadInputNamingTheFault) {
+  const e2e::RunResult run =
+      e2e::RunWindow(display_, {.inputScript = R"({"events": [{"frame": 2, "mouse": "jump"}]})"});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("/events/0/mouse: 'jump' is not a mouse event"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -93,6 +93,8 @@ void Projectile::Reset() {
 
 void Projectile::IgnoreCollider(physics::Collider* collider) {
   if (!collider) return;
+  for (auto& other : ignored_)
+    if (other.Get() == collider) return;
   ignored_.emplace_back(collider);
   auto& world = physics::Physics(engine()).world();
   for (auto& own : ownColliders_)

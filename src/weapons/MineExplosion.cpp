@@ -15,6 +15,7 @@
 #include "platform/fps/ImpactEffects.h"
 #include "platform/fps/PlayerController.h"
 #include "platform/fps/PooledSpawner.h"
+#include "platform/fps/Projectile.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -25,6 +26,8 @@ namespace {
 
 // Length of the settling cast below the mine.
 constexpr float kGroundCastDistance = 2;
+// Arrows dropped by a removed mine can be picked up by this tag.
+constexpr const char* kUsableTag = "Usable";
 
 }  // namespace
 
@@ -239,6 +242,14 @@ void MineExplosion::ReturnMarksAndDropArrows() {
     fps::PooledSpawner* pool = mark->spawner ? mark->spawner.Get() : scenePool;
     if (pool) markObject.SetParent(&pool->gameObject());
     markObject.SetActive(false);
+  }
+  for (fps::Projectile* arrow : self.GetComponentsInChildren<fps::Projectile>(true)) {
+    engine::GameObject& arrowObject = arrow->gameObject();
+    arrowObject.SetParent(nullptr);
+    if (auto* body = arrowObject.GetComponent<physics::Rigidbody>()) body->isKinematic = false;
+    if (auto* box = arrowObject.GetComponent<physics::BoxCollider>()) box->isTrigger = false;
+    arrowObject.SetTag(kUsableTag);
+    arrow->falling = true;
   }
 }
 

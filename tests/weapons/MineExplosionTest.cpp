@@ -16,6 +16,7 @@
 #include "platform/fps/ImpactEffects.h"
 #include "platform/fps/PlayerController.h"
 #include "platform/fps/PooledSpawner.h"
+#include "platform/fps/Projectile.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/DefaultStore.h"
@@ -258,12 +259,19 @@ TEST_F(MineTest, OnlyCharactersAndLooseBodiesSetItOff) {
 }
 
 // A shot (the weapon's hit calls ApplyDamage): the blast at once, its damage `damageDelay` later, no beep;
-// once the sound has ended the marks go back to the pool and the mine is removed.
+// once the sound has ended the marks go back to the pool, the arrows drop and the mine is removed.
 TEST_F(MineTest, ShotMineBlastsAtOnceDamagesLaterAndRemovesItselfAfterItsSound) {
   Json mine = Mine("Mine", {0, 0, 0});
   mine["children"].push_back({{"name", "Mark"},
                               {"position", {0.2, 0.05, 0}},
                               {"components", {{{"type", "Renderer"}}, {{"type", "DecalFader"}}}}});
+  // An arrow stuck in the mine, as a sticking projectile leaves it: kinematic, its box a trigger.
+  mine["children"].push_back({{"name", "Arrow"},
+                              {"position", {-0.1, 0.1, 0}},
+                              {"components",
+                               {{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                {{"type", "BoxCollider"}, {"size", {0.02, 0.02, 0.6}}, {"isTrigger", true}},
+                                {{"type", "Projectile"}, {"stickOnHit", true}}}}});
   Load({mine, Enemy("Near", {2.6f, 0, 0})});
   Register({"Mine"});
   game::MineExplosion* body = Body("Mine");
@@ -302,6 +310,13 @@ TEST_F(MineTest, ShotMineBlastsAtOnceDamagesLaterAndRemovesItselfAfterItsSound) 
   engine::GameObject* mark = Object("Effects/Mark");
   ASSERT_NE(mark, nullptr) << "the mark was moved under the pool's object";
   EXPECT_FALSE(mark->activeSelf());
+  engine::GameObject* arrow = Object("Arrow");
+  ASSERT_NE(arrow, nullptr) << "the arrow was let go into the world";
+  EXPECT_TRUE(arrow->activeInHierarchy());
+  EXPECT_EQ(arrow->tag(), "Usable");
+  EXPECT_FALSE(arrow->GetComponent<physics::Rigidbody>()->isKinematic);
+  EXPECT_FALSE(arrow->GetComponent<physics::BoxCollider>()->isTrigger);
+  EXPECT_TRUE(arrow->GetComponent<fps::Projectile>()->falling);
   EXPECT_EQ(effects->explosions, 1) << "one blast";
   EXPECT_FLOAT_EQ(Receiver("Near")->hitPoints, 800) << "one damage";
 }

@@ -506,7 +506,7 @@ void WeaponBehavior::OnStart() {
   if (weaponMesh) {
     weaponMeshInitalPos = weaponMesh->transform().localPosition;
     initialWeaponMeshScale = weaponMesh->transform().localScale;
-  } else {
+  } else if (!unarmed) {
     engine::Log::Error("WeaponBehavior on '" + gameObject().Path() +
                        "': weaponMesh is not set; set it to the visible first-person model");
   }

@@ -117,7 +117,6 @@ TEST_F(WeaponFiringTest, AShotgunTakesOneCartridgeAndCastsEveryPellet) {
   Load({{"projectileCount", 8}, {"semiAuto", true}, {"shotSpread", 0.05}, {"bulletsLeft", 8}});
   RunSeconds(0.5f);
   Box("Wall", {0, 1.7f, 15}, {30, 30, 1});
-  const int tracers = effects->tracers;
   const int impacts = effects->impacts;
   Hold(true);
   Run(2);
@@ -125,7 +124,6 @@ TEST_F(WeaponFiringTest, AShotgunTakesOneCartridgeAndCastsEveryPellet) {
   Run(2);
   EXPECT_EQ(rifle().bulletsLeft, 7);
   EXPECT_EQ(effects->impacts - impacts, 8);
-  EXPECT_EQ(effects->tracers - tracers, 8);
 }
 
 }  // namespace

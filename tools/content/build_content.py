@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Writes Longshot's scenes and templates under assets/ (the files the game reads) and checks the layout
+rules the scenes must keep (spawn distances, what level 1 shows from the player's start, hazards off the
+routes). Run it after changing anything here and commit its output with it:
+
+    tools/content/build_content.py            # write the files, print the layout report
+    tools/content/build_content.py --check    # write nothing; exit 1 when a file differs or a rule fails
+"""
+
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+
+import argparse
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import hud  # noqa: E402
+import story_one  # noqa: E402
+import story_two  # noqa: E402
+import templates  # noqa: E402
+from content_lib import dumps  # noqa: E402
+from level_lib import check_layout  # noqa: E402
+
+ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
+
+
+def outputs():
+    files = {}
+    for name, build in templates.ALL.items():
+        files["templates/%s.json" % name] = build()
+    faults = []
+    report = []
+    for story, module in (("StoryOne_Levels", story_one), ("StoryTwo_Levels", story_two)):
+        scene, areas, solids, hazards = module.scene()
+        files["scenes/%s.json" % story] = scene
+        report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
+    files["scenes/Menus.json"] = hud.title_scene("LONGSHOT", "Sniper missions in two stories")
+    files["scenes/Boot.json"] = hud.title_scene("LONGSHOT", "Loading...")
+    # The designer table keeps its hand-edited values; only the player template is set from here.
+    with open(os.path.join(ASSETS, "data", "GameData.json")) as f:
+        data = json.load(f)
+    data["playerTemplate"] = "Player"
+    files["data/GameData.json"] = data
+    return files, report, faults
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="compare with the files on disk, write nothing")
+    args = parser.parse_args()
+    files, report, faults = outputs()
+    for line in report:
+        print(line)
+    stale = []
+    for rel, data in sorted(files.items()):
+        path = os.path.join(ASSETS, rel)
+        text = dumps(data) if not rel.startswith("data/") else json.dumps(data, indent=2, ensure_ascii=False) + "\n"
+        old = open(path).read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if args.check:
+            stale.append(rel)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+            print("wrote assets/" + rel)
+    for rel in stale:
+        print("assets/%s differs from what tools/content writes: run tools/content/build_content.py" % rel)
+    for fault in faults:
+        print("layout: " + fault)
+    return 1 if faults or stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

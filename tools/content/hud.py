@@ -1,0 +1,223 @@
+"""The gameplay HUD and the end, rating, pause and loading screens shared by both story scenes.
+
+Authored for a 1280 x 720 screen (the canvases scale with the screen's height). The HUD keeps clear of
+the touch controls: the move stick bottom left, the fire, zoom, reload, jump and crouch buttons bottom
+right, the weapon and menu buttons top right.
+"""
+
+from content_lib import (button, centred, comp, image, label_obj, obj, panel, rect, stretch, text)
+
+GSM = "GameState#GameStateManager"
+
+WHITE = (1, 1, 1, 1)
+SHADOW = (0, 0, 0, 0.75)
+DIM = (0, 0, 0, 0.55)
+GOLD = (1, 0.84, 0.25, 1)
+
+
+def readout(name, anchor, offset_min, offset_max, value, size, caption, extra=None, active=None,
+            align="MiddleLeft"):
+    """A value with a drop shadow and a small caption above it (health, ammo...). The shadow comes first so
+    that the value is drawn over it."""
+    ax, ay = anchor
+    shadow_min = (offset_min[0] + 2, offset_min[1] + 2)
+    shadow_max = (offset_max[0] + 2, offset_max[1] + 2)
+    value_extra = list(extra or [])
+    shadow_extra = [comp("AmmoReadout")] if extra else []
+    return obj(name, active=active, children=[
+        label_obj("Caption", rect((ax, ay), (ax, ay), (offset_min[0], offset_min[1] - 20),
+                                  (offset_max[0], offset_min[1])), caption, 14, (1, 1, 1, 0.8), align),
+        label_obj("Shadow", rect((ax, ay), (ax, ay), shadow_min, shadow_max), value, size, SHADOW, align,
+                  extra=shadow_extra),
+        label_obj("Value", rect((ax, ay), (ax, ay), offset_min, offset_max), value, size, WHITE, align,
+                  extra=value_extra),
+    ])
+
+
+def hud_canvas():
+    gameplay = obj("Gameplay", components=[stretch()], children=[
+        obj("PainFade", active=False,
+            components=[stretch(), image((0.75, 0.05, 0.02, 0.6), raycast=False)]),
+        obj("Crosshair", components=[centred(0.5, 0.5, 30, 30), image(WHITE, "Crosshair", raycast=False)]),
+        obj("HitMarker", active=False,
+            components=[centred(0.5, 0.5, 40, 40), image((1, 0.25, 0.2, 1), "HitMarker", raycast=False)]),
+        obj("Minimap", components=[rect((0, 0), (0, 0), (16, 16), (176, 176)),
+                                   image((0.05, 0.08, 0.06, 0.6), "Circle", raycast=False),
+                                   comp("MinimapView", range=80, zoom=1, rotateWithPlayer=True, clampToEdge=True)],
+            children=[obj("Ring", components=[stretch(), image((1, 1, 1, 0.5), "Ring", raycast=False)])]),
+        panel("TimeBar", centred(0.5, 0, 170, 46, dy=34), DIM, [
+            label_obj("TimeText", stretch(), "05:00", 30, WHITE),
+        ]),
+        button("PauseButton", centred(0.5, 0, 96, 46, dx=150, dy=34), "PAUSE", GSM, "PauseGame",
+               color=(0.1, 0.1, 0.12, 0.7), size=18),
+        label_obj("Message", centred(0.5, 0.24, 900, 48), "", 26, GOLD, active=False),
+        readout("Health", (0, 1), (20, -62), (200, -16), "100", 36, "HEALTH"),
+        readout("Ammo", (0.62, 1), (-90, -62), (90, -16), "0", 36, "AMMO", extra=[comp("AmmoReadout")],
+                align="MiddleCenter"),
+        readout("Hunger", (0, 1), (210, -62), (300, -16), "0", 28, "HUNGER", active=False),
+        readout("Thirst", (0, 1), (310, -62), (400, -16), "0", 28, "THIRST", active=False),
+        readout("Wave", (1, 0), (-420, 24), (-260, 64), "1", 28, "WAVE", active=False),
+        readout("Warmup", (0.5, 0.35), (-120, -20), (120, 20), "", 26, "GET READY", active=False,
+                align="MiddleCenter"),
+        readout("Help", (0.5, 1), (-320, -150), (320, -110), "Tap ZOOM to scope in, FIRE to shoot.", 18, "",
+                active=False, align="MiddleCenter"),
+        obj("FireButton", components=[centred(0.88, 0.70, 130, 130), image((1, 1, 1, 0.35), "Ring", raycast=False)],
+            children=[label_obj("Label", stretch(), "FIRE", 20, (1, 1, 1, 0.8))]),
+        obj("AutoFire", components=[rect((0, 0), (0, 0), (16, 188), (196, 226)),
+                                    image((0, 0, 0, 0.45), "Panel"),
+                                    comp("Toggle", isOn=False,
+                                         onValueChanged=[{"target": "HUD#PlayerUIManager", "call": "ToggleAutoFire"}])],
+            children=[label_obj("Label", rect((0, 0), (1, 1), (42, 0), (-6, 0)), "AUTO FIRE", 16, WHITE,
+                                "MiddleLeft")]),
+    ])
+    fade = obj("LevelLoadFade", active=False, components=[stretch(), image((0, 0, 0, 0), raycast=False)])
+    g = "HUD/Gameplay/"
+    refs = {
+        "canvasObj": "HUD",
+        "painFadeObj": g + "PainFade",
+        "levelLoadFadeObj": "HUD/LevelLoadFade",
+        "healthUiObj": g + "Health/Value",
+        "healthUiObjShadow": g + "Health/Shadow",
+        "ammoUiObj": g + "Ammo/Value",
+        "ammoUiObjShadow": g + "Ammo/Shadow",
+        "hungerUiObj": g + "Hunger/Value",
+        "hungerUiObjShadow": g + "Hunger/Shadow",
+        "thirstUiObj": g + "Thirst/Value",
+        "thirstUiObjShadow": g + "Thirst/Shadow",
+        "helpGuiObj": g + "Help/Value",
+        "helpGuiObjShadow": g + "Help/Shadow",
+        "waveUiObj": g + "Wave/Value",
+        "waveUiObjShadow": g + "Wave/Shadow",
+        "warmupUiObj": g + "Warmup/Value",
+        "warmupUiObjShadow": g + "Warmup/Shadow",
+        "crosshairUiObj": g + "Crosshair",
+        "crosshairUiImage": g + "Crosshair#Image",
+        "crosshairUiRect": g + "Crosshair#RectLayout",
+        "hitmarkerUiObj": g + "HitMarker",
+        "fireButton": g + "FireButton",
+        "autoFireToggle": g + "AutoFire#Toggle",
+    }
+    return obj("HUD", components=[comp("Canvas", sortOrder=0, referenceHeight=720), comp("PlayerUIManager", **refs)],
+               children=[gameplay, fade])
+
+
+def backdrop():
+    return obj("Backdrop", components=[stretch(), image((0, 0, 0, 0.55))])
+
+
+def box(children, height=380, width=600):
+    return panel("Box", centred(0.5, 0.5, width, height), (0.08, 0.1, 0.12, 0.92), children)
+
+
+def title(value, color, y=-140):
+    return label_obj("Title", centred(0.5, 0.5, 560, 56, dy=y), value, 40, color)
+
+
+def row(buttons, y, width=130, gap=12):
+    """Buttons side by side, centred, `y` pixels below the box's centre."""
+    total = len(buttons) * width + (len(buttons) - 1) * gap
+    x = -total / 2 + width / 2
+    out = []
+    for name, caption, call, args, color in buttons:
+        out.append(button(name, centred(0.5, 0.5, width, 52, dx=x, dy=y), caption, GSM, call, args,
+                          color=color))
+        x += width + gap
+    return out
+
+
+PRIMARY = (0.16, 0.55, 0.30, 0.95)
+NEUTRAL = (0.22, 0.30, 0.40, 0.95)
+
+
+def screens_canvas():
+    complete = obj("LevelComplete", active=False, components=[stretch()], children=[
+        backdrop(),
+        box([
+            title("MISSION COMPLETE", (0.45, 1, 0.5, 1)),
+            label_obj("Cash", centred(0.5, 0.5, 520, 40, dy=-60), "Cash earned : 0", 28, GOLD),
+            label_obj("Hint", centred(0.5, 0.5, 520, 30, dy=-10), "Every target down. Move on to the next job.", 18,
+                      (1, 1, 1, 0.8)),
+            *row([("Next", "NEXT", "NextButton", None, PRIMARY),
+                  ("Retry", "RETRY", "RetryButton", None, NEUTRAL),
+                  ("Levels", "LEVELS", "LevelsButton", None, NEUTRAL),
+                  ("Menu", "MENU", "MainMenuButton", None, NEUTRAL)], y=110),
+        ]),
+    ])
+    fail = obj("LevelFail", active=False,
+               components=[stretch(), comp("LeveFailWaitRadial", radial="Screens/LevelFail/Box/Radial#Image")],
+               children=[
+                   backdrop(),
+                   box([
+                       title("MISSION FAILED", (1, 0.35, 0.3, 1)),
+                       label_obj("TimesUp", centred(0.5, 0.5, 520, 40, dy=-76), "Time Over.", 28, GOLD, active=False),
+                       obj("Radial", components=[centred(0.5, 0.5, 84, 84, dy=0),
+                                                 image((1, 1, 1, 0.85), "Ring", raycast=False, fillAmount=1,
+                                                       fillMethod="Radial360", fillOrigin=2, fillClockwise=True)]),
+                       *row([("Retry", "RETRY", "RetryButton", None, PRIMARY),
+                             ("Levels", "LEVELS", "LevelsButton", None, NEUTRAL),
+                             ("Menu", "MENU", "MainMenuButton", None, NEUTRAL)], y=110),
+                   ]),
+               ])
+    rate = obj("RateGame", active=False, components=[stretch()], children=[
+        backdrop(),
+        box([
+            title("ENJOYING LONGSHOT?", (1, 1, 1, 1), y=-90),
+            label_obj("Body", centred(0.5, 0.5, 460, 60, dy=-20), "A rating helps more players find the game.", 20,
+                      (1, 1, 1, 0.85)),
+            *row([("Rate", "RATE NOW", "SetFalse", ["Screens/RateGame"], PRIMARY),
+                  ("Later", "LATER", "SetFalse", ["Screens/RateGame"], NEUTRAL)], y=60, width=170),
+        ], height=260, width=520),
+    ])
+    pause = obj("Pause", active=False, components=[stretch()], children=[
+        backdrop(),
+        box([
+            title("PAUSED", (1, 1, 1, 1), y=-110),
+            *row([("Resume", "RESUME", "ResumeGame", None, PRIMARY),
+                  ("Retry", "RETRY", "RetryButton", None, NEUTRAL),
+                  ("Menu", "MENU", "MainMenuButton", None, NEUTRAL)], y=30, width=150),
+        ], height=300),
+    ])
+    loading = obj("Loading", active=False, components=[stretch(), image((0, 0, 0, 0.9))], children=[
+        label_obj("Label", centred(0.5, 0.5, 400, 60), "Loading...", 32, WHITE),
+    ])
+    return obj("Screens", components=[comp("Canvas", sortOrder=10, referenceHeight=720)],
+               children=[complete, fail, rate, pause, loading])
+
+
+def game_state(music=True):
+    """The run controller with every reference, and its own audio source for the end sounds."""
+    gsm = comp(
+        "GameStateManager",
+        gameData="GameData",
+        pauseButton="HUD/Gameplay/PauseButton",
+        timeBar="HUD/Gameplay/TimeBar",
+        gameplayScreen="HUD/Gameplay",
+        timeText="HUD/Gameplay/TimeBar/TimeText#Text",
+        objectiveDuringGameplay="HUD/Gameplay/Message#Text",
+        winEffect="win",
+        loseEffect="lose",
+        alarm="alarm",
+        gamePauseScreen="Screens/Pause",
+        levelCompletedScreen="Screens/LevelComplete",
+        gameRateScreen="Screens/RateGame",
+        currentEarnedCash="Screens/LevelComplete/Box/Cash#Text",
+        levelFailScreen="Screens/LevelFail",
+        timesUpText="Screens/LevelFail/Box/TimesUp#Text",
+        miniMap="HUD/Gameplay/Minimap",
+        canvasSceneName="Menus",
+        loading="Screens/Loading",
+    )
+    comps = [gsm, comp("AudioSource", playOnAwake=False, volume=1)]
+    children = []
+    if music:
+        children.append(obj("Music", components=[comp("AudioSource", clip="music_loop", loop=True, isMusic=True,
+                                                      playOnAwake=True, volume=0.35)]))
+    return obj("GameState", components=comps, children=children)
+
+
+def title_scene(caption, subtitle):
+    return {"objects": [obj("Canvas", components=[comp("Canvas", sortOrder=0, referenceHeight=720)], children=[
+        obj("Background", components=[stretch(), image((0.07, 0.09, 0.11, 1))]),
+        label_obj("Title", centred(0.5, 0.42, 800, 90), caption, 64, (1, 1, 1, 1)),
+        label_obj("Subtitle", centred(0.5, 0.55, 800, 40), subtitle, 22, (1, 1, 1, 0.7)),
+    ])]}

@@ -1,0 +1,179 @@
+"""The templates instanced at run time: the player, the enemy, the land mine and the bullet mark."""
+
+from content_lib import comp, material, obj, renderer
+
+
+def player():
+    """The player: root with the controller, movement, capsule and input; the camera with its rig, look
+    target and listener; the weapon holder under the camera. Slot 0 of the holder is the unarmed slot; the
+    weapons are added after it as further children (the inventory takes the children in order)."""
+    weapon_holder = obj(
+        "WeaponHolder",
+        position=[0, 0, 0],
+        components=[comp("WeaponInventory", switchTime=0.4)],
+        children=[obj("Unarmed")],
+    )
+    camera = obj(
+        "Camera",
+        tag="MainCamera",
+        layer=11,
+        position=[0, 1.7, 0],
+        components=[
+            comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=1000, isMain=True),
+            comp("CameraRig", defaultFov=60, zoomFov=15, zoomSpeed=10, useBob=True),
+            comp("AudioListener"),
+        ],
+        children=[weapon_holder],
+    )
+    body = obj(
+        "Body",
+        layer=11,
+        components=[comp("ThirdPersonBody")],
+        children=[
+            obj("Torso", layer=11, position=[0, 0.9, 0], scale=[0.7, 0.65, 0.5],
+                components=[renderer("Capsule", [0.28, 0.34, 0.26], name="Fatigues")]),
+            obj("Head", layer=11, position=[0, 1.62, 0], scale=[0.3, 0.3, 0.3],
+                components=[renderer("Sphere", "skin", name="Skin")]),
+        ],
+    )
+    return obj(
+        "Player",
+        tag="Player",
+        layer=11,
+        components=[
+            comp("PlayerController", health=100, maximumHealth=100, hitMarkerTime=0.3),
+            comp("MovementController", walkSpeed=4, sprintSpeed=7, crouchSpeed=2, jumpSpeed=5.5),
+            comp("CharacterController", radius=0.4, height=2, center=[0, 1, 0], stepOffset=0.4, slopeLimit=45,
+                 skinWidth=0.08),
+            comp("InputState"),
+            comp("MouseLook", sensitivity=2.5, minimumY=-80, maximumY=80, cameraObj="Player/Camera"),
+        ],
+        children=[camera, body],
+    )
+
+
+ENEMY_UNIFORMS = [
+    ("Olive", [0.33, 0.36, 0.22]),
+    ("Desert", [0.58, 0.50, 0.34]),
+    ("Urban", [0.30, 0.31, 0.34]),
+    ("Navy", [0.18, 0.22, 0.34]),
+]
+
+
+def enemy():
+    """An enemy soldier. The four components that bring it to life (AI, character damage receiver,
+    attacker and minimap marker) are authored switched off; the enemy population switches them on.
+
+    Hit zones are solid colliders below the root on the enemy layer, tagged as flesh: the body zone
+    encloses the movement capsule so a shot meets a zone first, and the head zone sits above it. The
+    zones themselves stay enabled: they forward to the root's receiver, which takes nothing until it is
+    switched on."""
+    body_zone = obj(
+        "Body",
+        tag="Flesh",
+        layer=13,
+        position=[0, 0.78, 0],
+        scale=[0.72, 0.78, 0.72],
+        components=[
+            renderer("Capsule", ENEMY_UNIFORMS[0][1], name=ENEMY_UNIFORMS[0][0]),
+            comp("CapsuleCollider", radius=0.5, height=2),
+            comp("DamageReceiver", kind="BodyPart", damageMultiplier=1, isHead=False),
+        ],
+    )
+    head_zone = obj(
+        "Head",
+        tag="Flesh",
+        layer=13,
+        position=[0, 1.72, 0],
+        scale=[0.34, 0.34, 0.34],
+        components=[
+            renderer("Sphere", "skin", name="Skin"),
+            comp("SphereCollider", radius=0.5),
+            comp("DamageReceiver", kind="BodyPart", damageMultiplier=4, isHead=True),
+        ],
+        children=[
+            obj("Helmet", position=[0, 0.28, 0], scale=[1.08, 0.5, 1.08],
+                components=[renderer("Sphere", [0.22, 0.25, 0.18], name="Helmet")]),
+        ],
+    )
+    gun = obj(
+        "Gun",
+        position=[0.24, 1.28, 0.32],
+        children=[
+            obj("Barrel", scale=[0.07, 0.09, 0.7], components=[renderer("Cube", "dark", name="Gunmetal")]),
+            obj("Muzzle", position=[0, 0.02, 0.38]),
+        ],
+    )
+    animator = comp("Animator", controller={
+        "defaultState": "Alive",
+        "states": [{"name": "Alive", "length": 1, "loop": True}, {"name": "Dead", "length": 1, "loop": False}],
+        "anyState": [{"trigger": "Die", "to": "Dead"}],
+    })
+    return obj(
+        "Enemy",
+        tag="Flesh",
+        layer=13,
+        components=[
+            comp("NPCEnemey"),
+            comp("CharacterController", radius=0.3, height=1.5, center=[0, 0.75, 0], stepOffset=0.35,
+                 slopeLimit=45, skinWidth=0.05),
+            comp("DamageReceiver", enabled=False, kind="Character", hitPoints=100,
+                 onDeath=[{"target": "Enemy#NPCEnemey", "call": "Dead"}]),
+            comp("NpcAi", enabled=False, walkSpeed=1.5, runSpeed=3.5, sightRange=45, fieldOfView=120,
+                 eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6),
+            comp("NpcAttacker", enabled=False, damage=8, accuracy=0.7, maxSpread=8, fireInterval=1.0,
+                 range=40, muzzle="Enemy/Gun/Muzzle", fireSound="Enemy#AudioSource"),
+            comp("MinimapMarker", enabled=False, color=[0.9, 0.15, 0.1, 1], icon="Arrow", size=9),
+            comp("AudioSource", clip="shot_rifle", playOnAwake=False, spatialBlend=1, minDistance=5,
+                 maxDistance=250, volume=0.8),
+            animator,
+            comp("RandomBody", meshes=["Enemy/Body#Renderer"],
+                 mats=[material(name, color) for name, color in ENEMY_UNIFORMS]),
+        ],
+        children=[body_zone, head_zone, gun],
+    )
+
+
+def mine():
+    """A land mine: the body (shot and blast target) with the trigger sphere as its first child, the
+    shell and the lid (the lid carries the animator the blast switches off)."""
+    lid_animator = comp("Animator", controller={"defaultState": "Armed",
+                                                 "states": [{"name": "Armed", "length": 1, "loop": True}]})
+    return obj(
+        "Mine",
+        components=[
+            comp("MineExplosion", explosionFX="explosion", beepFx="beep", explosionDamage=200, damageDelay=0.2,
+                 blastForce=15, myMesh="Mine/Shell#Renderer", myMesh2="Mine/Lid#Renderer", randomSpawnChance=1),
+            comp("BoxCollider", size=[0.5, 0.16, 0.5], center=[0, 0.08, 0]),
+            comp("AudioSource", playOnAwake=False, spatialBlend=1, minDistance=3, maxDistance=120),
+        ],
+        children=[
+            obj("Trigger", components=[comp("SphereCollider", isTrigger=True, radius=2.5, center=[0, 0.3, 0]),
+                                       comp("MineExplosion", isRadiusCollider=True)]),
+            obj("Shell", position=[0, 0.05, 0], scale=[0.5, 0.05, 0.5],
+                components=[renderer("Cylinder", "mine", name="MineShell")]),
+            obj("Lid", position=[0, 0.11, 0], scale=[0.22, 0.02, 0.22],
+                components=[renderer("Cylinder", "metal", name="MineLid"), lid_animator]),
+        ],
+    )
+
+
+def bullet_mark():
+    """A bullet hole: a small dark quad that fades and goes back to its pool."""
+    return obj(
+        "BulletMark",
+        scale=[0.09, 0.09, 0.09],
+        components=[
+            comp("Renderer", mesh="Quad", castShadows=False,
+                 materials=[material("BulletHole", [0.05, 0.05, 0.05], alpha=0.9, blend="Transparent")]),
+            comp("DecalFader", lifetime=10, fadeTime=2),
+        ],
+    )
+
+
+ALL = {
+    "Player": player,
+    "Enemy": enemy,
+    "Mine": mine,
+    "BulletMark": bullet_mark,
+}

@@ -43,7 +43,6 @@
 #include "platform/fps/WeaponSlot.h"
 #include "platform/math/Math.h"
 #include "platform/render/Ray.h"
-#include "weapons/Float64Field.h"
 #include "weapons/WeaponMaterial.h"
 
 namespace anim {

@@ -101,6 +101,11 @@ void FieldTraits<float>::Read(const Json& j, float& out, const ReadContext& ctx)
   out = j.get<float>();
 }
 
+void FieldTraits<double>::Read(const Json& j, double& out, const ReadContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expected a number, got " + std::string(j.type_name()) + " " + j.dump());
+  out = j.get<double>();
+}
+
 void FieldTraits<bool>::Read(const Json& j, bool& out, const ReadContext& ctx) {
   if (!j.is_boolean()) ctx.Fail("expected true or false, got " + std::string(j.type_name()) + " " + j.dump());
   out = j.get<bool>();

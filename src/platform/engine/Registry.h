@@ -204,6 +204,13 @@ struct FieldTraits<float> {
   static void Read(const Json& j, float& out, const ReadContext& ctx);
   static Json Write(const float& v) { return v; }
 };
+// Seconds on the audio clock and other values that need float64 precision; the same JSON number kind.
+template <>
+struct FieldTraits<double> {
+  static constexpr ValueKind kKind = ValueKind::kFloat;
+  static void Read(const Json& j, double& out, const ReadContext& ctx);
+  static Json Write(const double& v) { return v; }
+};
 template <>
 struct FieldTraits<bool> {
   static constexpr ValueKind kKind = ValueKind::kBool;

@@ -95,6 +95,7 @@ std::optional<std::string> Display(std::string& error) {
 RunResult RunWindow(const std::string& display, const RunOptions& options) {
   RunResult result;
   const std::filesystem::path dir = MakeTempDir();
+  result.dir = dir;
   result.screenshot = dir / "shot.png";
   // In a sanitizer build the window process keeps its address and undefined-behaviour checks, but not the
   // leak check at exit: what it would report are the system's GL driver and D-Bus allocations (the driver is

@@ -18,11 +18,12 @@ std::filesystem::path FixtureAssets();
 std::optional<std::string> Display(std::string& error);
 
 struct RunOptions {
-  long long atFrame = 6;    // the frame of the screenshot
-  std::string inputScript;  // JSON of an event script (empty: none)
+  long long atFrame = 6;      // the frame of the screenshot
+  std::string inputScript{};  // JSON of an event script (empty: none)
   std::vector<std::string> extraArgs{};
 };
 struct RunResult {
+  std::filesystem::path dir;  // the run's own folder (data, screenshot, event script)
   int exitCode = -1;
   std::string output;  // stdout and stderr
   std::filesystem::path screenshot;

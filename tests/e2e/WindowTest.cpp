@@ -4,6 +4,9 @@
 // button. Each test reads the screenshot by regions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
+
 #include "E2eSupport.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -52,9 +55,23 @@ class WindowTest : public ::testing::Test {
     display_ = *display;
     ASSERT_TRUE(fixture_.loaded());
   }
+  void TearDown() override {
+    // A failed test keeps its runs' folders (screenshots included) for a look.
+    for (const auto& dir : runs_) {
+      if (HasFailure())
+        std::cerr << "kept " << dir.string() << "\n";
+      else
+        std::filesystem::remove_all(dir);
+    }
+  }
+  e2e::RunResult Run(const e2e::RunOptions& options) {
+    e2e::RunResult run = e2e::RunWindow(display_, options);
+    runs_.push_back(run.dir);
+    return run;
+  }
   // Runs the window and loads its screenshot (failing the test when either goes wrong).
   e2e::Picture Shoot(const e2e::RunOptions& options) {
-    const e2e::RunResult run = e2e::RunWindow(display_, options);
+    const e2e::RunResult run = Run(options);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     auto picture = e2e::LoadPng(run.screenshot);
     if (!picture) {
@@ -68,6 +85,7 @@ class WindowTest : public ::testing::Test {
 
   std::string display_;
   Fixture fixture_;
+  std::vector<std::filesystem::path> runs_;
 };
 
 TEST_F(WindowTest, SkyLitGroundShadowsEnemyAndHud) {
@@ -153,9 +171,34 @@ TEST_F(WindowTest, ClickOnTheViewCapturesTheMouseAndHidesTheTouchControls) {
   EXPECT_GT(knobCaptured.y, knobCaptured.x) << "plain ground shows where the stick was";
 }
 
+// The fixture's level (StoryOne_Levels): a player with the framework's controllers and a CameraRig. A tap
+// on the SCOPE touch button toggles the zoom; the rig narrows the field of view and the scope covers the
+// view outside its lens, with the reticle's thick bars on the horizontal.
+TEST_F(WindowTest, TappingScopeZoomsAndShowsTheScopeOverlay) {
+  const int scopeX = static_cast<int>(0.76f * kWidth), scopeY = static_cast<int>(0.78f * kHeight);
+  const e2e::RunOptions level{.atFrame = 40, .extraArgs = {"--story", "1", "--level", "1"}};
+  e2e::RunOptions zoomed = level;
+  zoomed.inputScript = R"({"events": [{"frame": 2, "touch": "down", "id": 1, "at": [)" +
+                       std::to_string(scopeX) + ", " + std::to_string(scopeY) +
+                       R"(]}, {"frame": 3, "touch": "up", "id": 1, "at": [)" + std::to_string(scopeX) + ", " +
+                       std::to_string(scopeY) + "]}]}";
+  const e2e::Picture open = Shoot(level), scoped = Shoot(zoomed);
+  ASSERT_EQ(open.width, kWidth);
+  ASSERT_EQ(scoped.width, kWidth);
+  const float lens = 0.46f * kHeight;  // the lens's radius
+  for (auto [x, y] : {std::pair{5, 5}, std::pair{kWidth - 45, 5}, std::pair{300, kHeight - 45}}) {
+    EXPECT_GT(Luma(open.Mean(x, y, x + 40, y + 40)), 0.3f) << "no scope without zoom at " << x << "," << y;
+    EXPECT_LT(Luma(scoped.Mean(x, y, x + 40, y + 40)), 0.03f) << "the scope's mask at " << x << "," << y;
+  }
+  // Inside the lens the world shows (sky above the centre); the left thick bar of the reticle is dark.
+  EXPECT_GT(Luma(scoped.Mean(600, 200, 680, 220)), 0.4f);
+  const int barX = kWidth / 2 - static_cast<int>(lens * 0.7f);
+  EXPECT_LT(Luma(scoped.Mean(barX - 10, kHeight / 2 - 1, barX + 10, kHeight / 2 + 1)), 0.1f);
+  EXPECT_GT(Luma(open.Mean(barX - 10, kHeight / 2 - 1, barX + 10, kHeight / 2 + 1)), 0.3f);
+}
+
 TEST_F(WindowTest, ABrokenEventScriptIsBadInputNamingTheFault) {
-  const e2e::RunResult run =
-      e2e::RunWindow(display_, {.inputScript = R"({"events": [{"frame": 2, "mouse": "jump"}]})"});
+  const e2e::RunResult run = Run({.inputScript = R"({"events": [{"frame": 2, "mouse": "jump"}]})"});
   EXPECT_EQ(run.exitCode, 2) << run.output;
   EXPECT_NE(run.output.find("/events/0/mouse: 'jump' is not a mouse event"), std::string::npos) << run.output;
 }

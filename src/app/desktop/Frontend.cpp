@@ -7,6 +7,7 @@
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/fps/CameraRig.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/Camera.h"
@@ -45,13 +46,18 @@ void Frontend::RequestScreenshot(std::filesystem::path file, std::uint64_t frame
 }
 
 bool Frontend::ScopeShown(const render::Camera* camera) {
-  if (!camera) return false;
+  if (!camera || camera->orthographic) return false;
+  if (const auto* rig = camera->gameObject().GetComponent<fps::CameraRig>(); rig && rig->enabled()) {
+    // Up from halfway into the rig's zoom; never in third person (the camera is behind the player).
+    if (rig->thirdPersonActive || rig->zoomFov >= rig->defaultFov) return false;
+    return camera->fieldOfView <= (rig->defaultFov + rig->zoomFov) * 0.5f;
+  }
   if (scopeCamera_.Get() != camera) {
     scopeCamera_.Reset(camera);
     widestFov_ = camera->fieldOfView;
   }
   widestFov_ = std::max(widestFov_, camera->fieldOfView);
-  return !camera->orthographic && camera->fieldOfView < widestFov_ * 0.6f;
+  return camera->fieldOfView < widestFov_ * 0.6f;
 }
 
 void Frontend::Draw() {

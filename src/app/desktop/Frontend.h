@@ -3,8 +3,9 @@
 // list — the scope when the camera is zoomed, the canvases, the immediate-mode GUI's last pass and the
 // touch controls — and the screenshot when its frame comes. Runs inside the engine's drawing phase.
 //
-// The scope shows while the main camera's field of view is below 60% of the widest it has had since the
-// camera became the main one (a sniper zoom of 60° to 20° passes that point on the way in and out).
+// The scope shows while the main camera's CameraRig is zoomed: its field of view has closed at least
+// halfway from the rig's default toward its zoom (never in third person). A camera without a rig shows it
+// while its field of view is below 60% of the widest it has had since it became the main camera.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -216,17 +216,18 @@ void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& c
         (blended ? blended_ : opaque_).push_back(item);
     }
   }
-  // Opaque: grouped by mesh (fewer state changes); a renderer's overlay passes stay after its base.
-  auto ByMesh = [](const Item& a, const Item& b) {
+  // Opaque: near to far, so that the depth test skips the shading of what is hidden (most of the cost on
+  // a software renderer); a renderer's overlay passes stay after every base pass.
+  auto NearFirst = [](const Item& a, const Item& b) {
     if (a.pass != b.pass) return a.pass < b.pass;
-    return a.renderer->mesh < b.renderer->mesh;
+    return a.depth < b.depth;
   };
   auto FarFirst = [](const Item& a, const Item& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.pass < b.pass;
   };
-  std::sort(opaque_.begin(), opaque_.end(), ByMesh);
-  std::sort(viewOpaque_.begin(), viewOpaque_.end(), ByMesh);
+  std::sort(opaque_.begin(), opaque_.end(), NearFirst);
+  std::sort(viewOpaque_.begin(), viewOpaque_.end(), NearFirst);
   std::stable_sort(blended_.begin(), blended_.end(), FarFirst);
   std::stable_sort(viewBlended_.begin(), viewBlended_.end(), FarFirst);
 }
@@ -313,7 +314,7 @@ const render::Camera* SceneRenderer::Draw(engine::Engine& engine, int width, int
     const math::Mat4 lightProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
                                             -c.z - 4 * radius, -c.z + 2 * radius);
     f.lightViewProj = lightProj * lightView;
-    DrawShadowMap(f);
+    DrawShadowMap(engine, f);
     stats_.shadows = true;
   }
 
@@ -322,7 +323,6 @@ const render::Camera* SceneRenderer::Draw(engine::Engine& engine, int width, int
   glClearColor(f.zenith.x, f.zenith.y, f.zenith.z, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky(f);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -331,6 +331,8 @@ const render::Camera* SceneRenderer::Draw(engine::Engine& engine, int width, int
   lit_.Use();
   SetLitFrame(f);
   DrawItems(opaque_, false);
+  DrawSky(f);
+  lit_.Use();
   DrawItems(blended_, true);
   DrawSprites(engine, f);
 
@@ -351,35 +353,53 @@ const render::Camera* SceneRenderer::Draw(engine::Engine& engine, int width, int
   return camera;
 }
 
-void SceneRenderer::DrawShadowMap(const Frame& f) {
+void SceneRenderer::DrawShadowMap(engine::Engine& engine, const Frame& f) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
+  // Only the faces turned away from the sun go into the map (the light's view does not mirror, so front
+  // faces are counter-clockwise here): lit surfaces never shadow themselves, and a ground plane, which
+  // shadows nothing, costs no fill of the whole map.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
+  glPolygonOffset(1.0f, 2.0f);
   depth_.Use();
   const GLint modelU = depth_.Uniform("uModel");
   glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
-  const render::Renderer* last = nullptr;
-  for (const Item& item : opaque_) {
-    if (!item.renderer->castShadows || item.renderer == last) continue;  // one depth pass per renderer
-    last = item.renderer;
-    const GpuMesh& mesh = meshes_[static_cast<int>(item.renderer->mesh)];
-    glUniformMatrix4fv(modelU, 1, GL_FALSE, glm::value_ptr(item.model));
+  // Every opaque caster in the light's box, seen by the camera or not (a wall behind the player still
+  // shadows the ground in front of them).
+  const auto planes = FrustumPlanes(f.lightViewProj);
+  for (const render::Renderer* r : engine.Get<render::RenderModule>().renderers()) {
+    if (!r->castShadows || r->materials.empty()) continue;
+    if (std::none_of(r->materials.begin(), r->materials.end(),
+                     [](const render::Material& m) { return m.blend == render::BlendMode::Opaque; }))
+      continue;
+    if (BelowObject(r->gameObject(), f.camera->gameObject())) continue;  // the view model casts nothing
+    const math::Mat4 model = r->transform().LocalToWorldMatrix();
+    const float scale = std::max({glm::length(math::Vec3(model[0])), glm::length(math::Vec3(model[1])),
+                                  glm::length(math::Vec3(model[2]))});
+    if (!SphereVisible(planes, math::Vec3(model[3]), BoundingRadius(r->mesh) * scale)) continue;
+    const GpuMesh& mesh = meshes_[static_cast<int>(r->mesh)];
+    glFrontFace(glm::determinant(model) < 0 ? GL_CW : GL_CCW);
+    glUniformMatrix4fv(modelU, 1, GL_FALSE, glm::value_ptr(model));
     glBindVertexArray(mesh.vao.id());
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::DrawSky(const Frame& f) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   sky_.Use();
   const math::Mat4 inverse = glm::inverse(f.viewProj);
   glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
@@ -392,6 +412,7 @@ void SceneRenderer::DrawSky(const Frame& f) {
   glBindVertexArray(emptyVao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::SetLitFrame(const Frame& f) {

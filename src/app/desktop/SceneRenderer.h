@@ -4,13 +4,16 @@
 //
 // What a frame draws, in order:
 //   1. the sun's shadow map (a directional light with `shadows`, when the quality level allows shadows):
-//      every opaque renderer with castShadows, in an orthographic box that follows the camera;
-//   2. the sky: the camera's background colour overhead, paler toward the horizon (the fog colour when the
-//      scene has fog), a glow where the sun is;
-//   3. opaque renderers, then transparent and additive ones from far to near (depth read, not written);
-//      every material of a renderer is one pass, in list order;
-//   4. particles and tracers as camera-facing sprites;
-//   5. the view model: renderers on objects below the main camera's object (the first-person weapon) are
+//      every opaque renderer with castShadows in an orthographic box that follows the camera, by its faces
+//      turned away from the sun (so a lit surface never shadows itself, and a one-sided plane or quad
+//      facing the sun casts nothing);
+//   2. opaque renderers, near to far;
+//   3. the sky where nothing opaque covers it: the camera's background colour overhead, paler toward the
+//      horizon (the fog colour when the scene has fog), a glow where the sun is;
+//   4. transparent and additive renderers from far to near (depth read, not written); every material of
+//      a renderer is one pass, in list order (overlays after every base pass);
+//   5. particles and tracers as camera-facing sprites;
+//   6. the view model: renderers on objects below the main camera's object (the first-person weapon) are
 //      drawn last over a cleared depth buffer, so they never sink into a wall in front of the player.
 // Lighting: the environment's ambient light, the first directional light as the sun (one shadow map),
 // and the point and spot lights nearest the camera, up to Quality::MaxLights(). Opaque and transparent
@@ -89,7 +92,7 @@ class SceneRenderer {
   void BuildMeshes();
   void CollectItems(engine::Engine& engine, const render::Camera& camera, const math::Vec3& eye,
                     const math::Vec3& forward);
-  void DrawShadowMap(const Frame& frame);
+  void DrawShadowMap(engine::Engine& engine, const Frame& frame);
   void DrawSky(const Frame& frame);
   void SetLitFrame(const Frame& frame);
   void DrawItems(const std::vector<Item>& items, bool blended);

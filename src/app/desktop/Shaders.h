@@ -50,15 +50,16 @@ uniform float uFogDensity;
 uniform vec2 uFarFade;  // depth where the fade into the horizon starts and ends
 out vec4 fragColor;
 
+// Four bilinear comparisons (each a 2 x 2 percentage-closer filter in the sampler) one texel apart: soft
+// edges at a quarter of the cost of a 3 x 3 kernel, which matters on a software renderer.
 float SunShadow() {
   if (!uShadows) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0005));
-  return lit / 9.0;
+  float d = uShadowTexel;
+  float z = p.z - 0.0005;
+  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z)));
 }
 
 void main() {
@@ -91,15 +92,12 @@ void main() {
         float edge = uLightSpot[i].w;
         falloff *= smoothstep(edge, mix(edge, 1.0, 0.25), cosAngle);
       }
-      float diffuse = max(dot(n, l), 0.0);
-      light += uLightColor[i].rgb * diffuse * falloff;
-      specular += uLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.15 * falloff;
+      light += uLightColor[i].rgb * max(dot(n, l), 0.0) * falloff;
     }
     color = color * light + specular;
   }
-  float fog = uFogDensity > 0.0 ? 1.0 - exp(-pow(uFogDensity * distance, 2.0)) : 0.0;
-  float depth = dot(-toEye, uCameraForward);
-  fog = max(fog, smoothstep(uFarFade.x, uFarFade.y, depth));
+  float f = uFogDensity * distance;
+  float fog = max(1.0 - exp(-f * f), smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
   fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
 }
 )";
@@ -116,13 +114,14 @@ void main() {}
 )";
 
 // The sky behind everything: the camera's background colour overhead, paler toward the horizon, a
-// darker band below it, and a glow around the sun.
+// darker band below it, and a glow around the sun. It lies on the far plane and is drawn after the opaque
+// meshes with the depth test on, so only the pixels nothing covers are shaded.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 inline constexpr const char* kSkyFragment = R"(#version 330 core
@@ -176,8 +175,8 @@ void main() {
   float r = length(vUv * 2.0 - 1.0);
   float edge = 1.0 - smoothstep(0.55, 1.0, r);
   vec3 toEye = uCameraPosition - vWorld;
-  float fog = uFogDensity > 0.0 ? 1.0 - exp(-pow(uFogDensity * length(toEye), 2.0)) : 0.0;
-  fog = max(fog, smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
+  float f = uFogDensity * length(toEye);
+  float fog = max(1.0 - exp(-f * f), smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
   fragColor = vec4(vColor.rgb, vColor.a * edge * (1.0 - fog));
 }
 )";

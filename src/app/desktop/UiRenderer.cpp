@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiModule.h"
+#include "platform/widgets/MinimapView.h"
 
 namespace desktop {
 
@@ -76,7 +77,48 @@ void CheckMark(ImDrawList& list, const gui::Rect& r, ImU32 color) {
   list.AddPolyline(points, 3, color, 0, std::max(1.5f, s * 0.14f));
 }
 
+// A triangle pointing `degrees` clockwise from up (screen y down), `size` pixels long, centred on `at`.
+void Arrow(ImDrawList& list, ImVec2 at, float degrees, float size, ImU32 color) {
+  const float a = degrees * math::kDegToRad;
+  const ImVec2 f{std::sin(a), -std::cos(a)}, r{-f.y, f.x};
+  const ImVec2 tip{at.x + f.x * size * 0.6f, at.y + f.y * size * 0.6f};
+  const ImVec2 left{at.x - f.x * size * 0.4f - r.x * size * 0.35f,
+                    at.y - f.y * size * 0.4f - r.y * size * 0.35f};
+  const ImVec2 right{at.x - f.x * size * 0.4f + r.x * size * 0.35f,
+                     at.y - f.y * size * 0.4f + r.y * size * 0.35f};
+  list.AddTriangleFilled(tip, right, left, color);
+}
+
 }  // namespace
+
+void UiRenderer::DrawMinimap(ImDrawList& list, const widgets::MinimapView& view, const gui::Rect& rect) {
+  const ImVec2 c{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+  const float radius = std::min(rect.width, rect.height) * 0.5f;
+  if (radius <= 0) return;
+  list.AddCircleFilled(c, radius, IM_COL32(12, 22, 16, 170), 48);
+  list.AddCircle(c, radius, IM_COL32(255, 255, 255, 150), 48, 2);
+  list.AddLine({c.x - radius, c.y}, {c.x + radius, c.y}, IM_COL32(255, 255, 255, 40), 1);
+  list.AddLine({c.x, c.y - radius}, {c.x, c.y + radius}, IM_COL32(255, 255, 255, 40), 1);
+  const gui::Rect& base = view.rect();
+  for (const widgets::MinimapBlip& blip : view.blips()) {
+    const ImVec2 at{base.x + blip.position.x, base.y + blip.position.y};
+    const float size = std::max(blip.size, 4.0f);
+    const ImU32 color = Pack(blip.color);
+    switch (blip.icon) {
+      case widgets::MarkerIcon::kDot:
+        list.AddCircleFilled(at, size * 0.5f, color, 16);
+        break;
+      case widgets::MarkerIcon::kSquare:
+        list.AddRectFilled({at.x - size * 0.5f, at.y - size * 0.5f}, {at.x + size * 0.5f, at.y + size * 0.5f},
+                           color);
+        break;
+      case widgets::MarkerIcon::kArrow:
+        Arrow(list, at, blip.rotation, size, color);
+        break;
+    }
+  }
+  Arrow(list, c, view.playerRotation(), std::max(8.0f, radius * 0.16f), IM_COL32(255, 255, 255, 240));
+}
 
 void UiRenderer::FillFan(ImDrawList& list, ImU32 color) {
   if (fan_.size() < 3) return;
@@ -264,6 +306,8 @@ void UiRenderer::DrawCanvases(ImDrawList& list, engine::Engine& engine, const Po
       }
     }
     if (image) DrawImage(list, *image, rect, tint, alpha);
+    if (auto* minimap = object.GetComponent<widgets::MinimapView>(); minimap && minimap->enabled())
+      DrawMinimap(list, *minimap, rect);
     const float scale = canvas.ScaleFactor();
     if (auto* toggle = dynamic_cast<ui::Toggle*>(selectable)) {
       const float side = std::min(rect.height, rect.width) * 0.8f;

@@ -15,6 +15,8 @@
 //   direction; an input field without an Image a white box, outlined while it has the keyboard focus.
 // - Text: its font size times the canvas's scale factor, wrapped to its rectangle's width, placed by its
 //   alignment; it may overflow the rectangle's height.
+// - MinimapView: a dark disc in the largest circle of its rectangle, its blips (dot, square, or an arrow
+//   turned by the marked object's heading) and the player's arrow at the centre.
 // The scope: when shown, everything outside a circle of 46% of the screen's smaller side is black, with a
 // duplex reticle (thick outer bars, thin centre cross, a red centre dot).
 #include <set>
@@ -40,6 +42,9 @@ class TouchControls;
 }
 namespace ui {
 class Image;
+}
+namespace widgets {
+class MinimapView;
 }
 
 namespace desktop {
@@ -69,6 +74,7 @@ class UiRenderer {
     const char* end;
     float width;
   };
+  void DrawMinimap(ImDrawList& list, const widgets::MinimapView& view, const gui::Rect& rect);
   void DrawImage(ImDrawList& list, const ui::Image& image, const gui::Rect& rect, float tint, float alpha);
   void DrawShape(ImDrawList& list, std::string_view sprite, const gui::Rect& rect, unsigned color);
   void FillFan(ImDrawList& list, unsigned color);

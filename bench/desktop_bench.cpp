@@ -1,0 +1,141 @@
+// Frame rate of the window: the real program (the `longshot` next to this program) on its own Xvfb server
+// with Mesa's software GL, at 1280×720, with no vsync.
+//
+// Each case runs the program twice, for kWarmFrames and for kWarmFrames + kFrames frames, and takes the
+// difference of the two run times the program logs ("window: N frames in S s"): start-up, shader
+// compilation and the first frames drop out, and what remains is kFrames steady frames.
+//
+//   build/desktop_bench                      all cases
+//   build/desktop_bench --benchmark_filter=Cubes
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWarmFrames = 60;
+constexpr int kFrames = 600;
+
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                          "1280x720x24", "-nolisten",  "tcp",      nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::optional<std::string>& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<std::string> display_;
+};
+
+Xvfb& Server() {
+  static Xvfb server;
+  return server;
+}
+
+std::filesystem::path Program() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "longshot";
+}
+
+// Seconds the window's frame loop took for `frames` frames, or nothing (with the program's output in
+// `output`) when it did not run.
+std::optional<double> LoopSeconds(const std::string& args, int frames, std::string& output) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "longshot-desktop-bench";
+  const std::string command = "DISPLAY=" + *Server().display() +
+                              " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0 '" +
+                              Program().string() + "' --data-dir '" + data.string() + "' " + args +
+                              " --frames " + std::to_string(frames) + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  output.clear();
+  std::optional<double> seconds;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    output += line;
+    unsigned long long n = 0;
+    double s = 0;
+    if (const char* at = std::strstr(line, "window: ");
+        at && std::sscanf(at, "window: %llu frames in %lf s", &n, &s) == 2)
+      seconds = s;
+  }
+  pclose(pipe);
+  return seconds;
+}
+
+void WindowFrames(benchmark::State& state, const std::string& args) {
+  if (!Server().display()) {
+    state.SkipWithError("Xvfb does not start (install xvfb)");
+    return;
+  }
+  double frameSeconds = 0;
+  for (auto _ : state) {
+    std::string output;
+    const auto warm = LoopSeconds(args, kWarmFrames, output);
+    const auto full = LoopSeconds(args, kWarmFrames + kFrames, output);
+    if (!warm || !full) {
+      state.SkipWithError(("the window did not run: " + output).c_str());
+      return;
+    }
+    const double steady = std::max(1e-6, *full - *warm);
+    state.SetIterationTime(steady / kFrames);  // one iteration's time: a frame
+    frameSeconds += steady / kFrames;
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / frameSeconds);
+}
+
+const std::string kSource = LONGSHOT_SOURCE_DIR;
+
+}  // namespace
+
+// 200 lit cubes with sun shadows, four point lights, two smoke plumes with fog, and HUD texts.
+BENCHMARK_CAPTURE(WindowFrames, Cubes200, "--assets '" + kSource + "/bench/desktop_assets'")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+// The e2e fixture's scene: a few shapes, a smoke plume, the HUD and the touch controls.
+BENCHMARK_CAPTURE(WindowFrames, Fixture, "--assets '" + kSource + "/tests/e2e/assets'")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+// The e2e fixture's level: a player with the framework's controllers, a minimap and a view model.
+BENCHMARK_CAPTURE(WindowFrames, FixtureLevel,
+                  "--assets '" + kSource + "/tests/e2e/assets' --story 1 --level 1")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+BENCHMARK_MAIN();

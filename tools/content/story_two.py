@@ -86,7 +86,8 @@ def barrel(name, pos):
 def breakable_crate(name, x, z, size=1.2):
     return obj(name, layer=1, position=[x, size / 2, z], scale=[size, size, size],
                components=[renderer("Cube", [0.66, 0.5, 0.3], name="Planks"), comp("BoxCollider"),
-                           comp("DamageReceiver", kind="Breakable", hitPoints=40)])
+                           comp("DamageReceiver", kind="Breakable", hitPoints=40, brokenTemplate="CrateDebris", breakForce=4,
+                                breakRadius=2)])
 
 
 def environment(solids):

@@ -171,9 +171,22 @@ def bullet_mark():
     )
 
 
+def crate_debris():
+    """The planks a breakable crate leaves: loose bodies thrown apart by the break."""
+    planks = []
+    for i, (x, y, z, sx, sy, sz) in enumerate([
+            (-0.35, 0.2, 0, 0.12, 0.3, 1.1), (0.35, 0.2, 0, 0.12, 0.3, 1.1), (0, 0.5, -0.35, 1.1, 0.3, 0.12),
+            (0, 0.5, 0.35, 1.1, 0.3, 0.12), (0, 0.8, 0, 1.0, 0.1, 1.0), (0.1, 0.1, 0.1, 0.9, 0.1, 0.3)]):
+        planks.append(obj("Plank%d" % i, position=[x, y, z], scale=[sx, sy, sz],
+                          components=[renderer("Cube", [0.62, 0.46, 0.27], name="Planks"), comp("BoxCollider"),
+                                      comp("Rigidbody", mass=2, useGravity=True, drag=0.1, angularDrag=0.2)]))
+    return obj("CrateDebris", children=planks)
+
+
 ALL = {
     "Player": player,
     "Enemy": enemy,
     "Mine": mine,
     "BulletMark": bullet_mark,
+    "CrateDebris": crate_debris,
 }

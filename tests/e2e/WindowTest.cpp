@@ -197,6 +197,50 @@ TEST_F(WindowTest, TappingScopeZoomsAndShowsTheScopeOverlay) {
   EXPECT_GT(Luma(open.Mean(barX - 10, kHeight / 2 - 1, barX + 10, kHeight / 2 + 1)), 0.3f);
 }
 
+// Keyboard and mouse play the level: W walks toward the wall ahead (it grows on screen), and once a click
+// has captured the mouse, moving it right turns the player right (the wall slides left).
+TEST_F(WindowTest, KeyboardWalksAndTheCapturedMouseTurnsThePlayer) {
+  const std::vector<std::string> levelArgs = {"--story", "1", "--level", "1"};
+  const e2e::Picture idle = Shoot({.atFrame = 150, .extraArgs = levelArgs});
+  const e2e::Picture walked = Shoot({.atFrame = 150,
+                                     .inputScript = R"({"events": [{"frame": 2, "key": "down", "name": "W"},
+                                                                   {"frame": 150, "key": "up", "name": "W"}]})",
+                                     .extraArgs = levelArgs});
+  const e2e::Picture turned =
+      Shoot({.atFrame = 30,
+             .inputScript = R"({"events": [{"frame": 1, "mouse": "move", "at": [640, 360]},
+                                                                   {"frame": 2, "mouse": "down"},
+                                                                   {"frame": 3, "mouse": "up"},
+                                                                   {"frame": 6, "mouse": "move", "at": [720, 360]}]})",
+             .extraArgs = levelArgs});
+  ASSERT_EQ(idle.width, kWidth);
+  ASSERT_EQ(walked.width, kWidth);
+  ASSERT_EQ(turned.width, kWidth);
+  // The wall's grey, along a row through its upper half (above the targets).
+  auto Grey = [](math::Vec3 c) {
+    return c.x > 0.3f && c.x < 0.85f && std::abs(c.x - c.y) < 0.06f && std::abs(c.y - c.z) < 0.08f;
+  };
+  struct Span {
+    int count = 0;
+    float centre = 0;
+  };
+  auto WallSpan = [&](const e2e::Picture& p, int row) {
+    Span s;
+    for (int x = 0; x < kWidth; ++x)
+      if (Grey(p.At(x, row))) {
+        ++s.count;
+        s.centre += static_cast<float>(x);
+      }
+    if (s.count) s.centre /= static_cast<float>(s.count);
+    return s;
+  };
+  const int row = static_cast<int>(kHeight * 0.5f) - 12;
+  const Span before = WallSpan(idle, row), after = WallSpan(walked, row), aside = WallSpan(turned, row);
+  ASSERT_GT(before.count, 60) << "the wall should be ahead, about 45 m away";
+  EXPECT_GT(after.count, before.count * 1.04f) << "walking forward brings the wall closer";
+  EXPECT_LT(aside.centre, before.centre - 60) << "turning right slides the wall to the left";
+}
+
 TEST_F(WindowTest, ABrokenEventScriptIsBadInputNamingTheFault) {
   const e2e::RunResult run = Run({.inputScript = R"({"events": [{"frame": 2, "mouse": "jump"}]})"});
   EXPECT_EQ(run.exitCode, 2) << run.output;

@@ -61,8 +61,9 @@ def hud_canvas():
                 align="MiddleCenter"),
         readout("Help", (0.5, 1), (-320, -150), (320, -110), "Tap ZOOM to scope in, FIRE to shoot.", 18, "",
                 active=False, align="MiddleCenter"),
-        obj("FireButton", components=[centred(0.88, 0.70, 130, 130), image((1, 1, 1, 0.35), "Ring", raycast=False)],
-            children=[label_obj("Label", stretch(), "FIRE", 20, (1, 1, 1, 0.8))]),
+        # The touch overlay draws the fire button itself at this spot; this object only stands for it (the
+        # auto-fire switch shows and hides it), so it draws nothing of its own.
+        obj("FireButton", components=[centred(0.88, 0.70, 130, 130), image((1, 1, 1, 0), raycast=False)]),
         obj("AutoFire", components=[rect((0, 0), (0, 0), (16, 188), (196, 226)),
                                     image((0, 0, 0, 0.45), "Panel"),
                                     comp("Toggle", isOn=False,

@@ -189,6 +189,8 @@ int Run(const headless::CommandLine& cl) {
     engine.Frame(dt);
     window->Swap();
     ++frames;
+    // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
+    if (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED) SDL_Delay(10);
 
     if (engine.quitRequested()) running = false;
     if (cl.frames && static_cast<long long>(frames) >= *cl.frames) running = false;
@@ -203,6 +205,9 @@ int Run(const headless::CommandLine& cl) {
                 window->vsync() ? "on" : "off");
   engine::Log::Info(line);
   drawModule.draw = nullptr;
+  if (cl.screenshot && !frontend->screenshotDone())
+    engine::Log::Error("screenshot: frame " + std::to_string(cl.atFrame.value_or(1)) +
+                       " never came (the game stopped after frame " + std::to_string(frames) + ")");
   const bool screenshotFailed = cl.screenshot && !frontend->screenshotOk();
   return screenshotFailed ? 1 : 0;
 }

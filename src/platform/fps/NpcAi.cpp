@@ -1,5 +1,7 @@
 #include "platform/fps/NpcAi.h"
 
+#include "platform/widgets/MinimapMarker.h"
+
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -201,7 +203,24 @@ void NpcAi::Die() {
   for (auto* c : gameObject().GetComponentsInChildren<physics::Collider>(true))
     c->SetEnabled(false);
   if (NpcAttacker* gun = attacker.Get()) gun->SetEnabled(false);
+  // A dead enemy leaves the minimap and falls over (there are no skeletal poses to play).
+  for (auto* marker : gameObject().GetComponentsInChildren<widgets::MinimapMarker>(true))
+    marker->SetEnabled(false);
+  StartSequence("Fall", FallOver());
   SetEnabled(false);
+}
+
+engine::Sequence NpcAi::FallOver() {
+  constexpr float kFallSeconds = 0.6f;
+  engine::Transform& t = transform();
+  const math::Quat upright = t.rotation();
+  const math::Quat lying = glm::angleAxis(-90.0f * math::kDegToRad, t.right()) * upright;
+  for (float elapsed = 0; elapsed < kFallSeconds;) {
+    co_await engine::NextFrame{};
+    elapsed += engine().time().deltaTime;
+    float k = std::min(1.0f, elapsed / kFallSeconds);
+    t.SetRotation(math::Slerp(upright, lying, k * k));  // accelerating, like a body toppling
+  }
 }
 
 void NpcAi::Tick() {

@@ -112,6 +112,8 @@ class NpcAi : public engine::Component {
   // Whether the target is in sight now (the test of step 2).
   bool CanSeeTarget() const;
   // The death reaction (run by the DamageReceiver's death event; callable for a scripted death).
+  // Stops for good: the death trigger plays, colliders, attacker and AI switch off, the minimap marker goes,
+  // and the body falls over.
   void Die();
 
   void OnCreate() override;
@@ -123,6 +125,7 @@ class NpcAi : public engine::Component {
   static void Describe(engine::TypeBuilder<NpcAi>& b);
 
  private:
+  engine::Sequence FallOver();
   math::Vec3 Eye() const;
   std::optional<math::Vec3> TargetPoint() const;
   bool TargetDead() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/widgets/MinimapMarker.h"
+
 #include <vector>
 
 #include "NpcTestSupport.h"
@@ -175,6 +177,7 @@ TEST_F(NpcAiTest, DiesThroughItsDamageReceiver) {
   Player({0, 0, 30});
   Enemy e = MakeEnemy({0, 0, 0});
   auto* animator = e.object->AddComponent<anim::Animator>();
+  auto* marker = e.object->AddComponent<widgets::MinimapMarker>();
   SwitchOn(e);
   RunSeconds(0.5f);
   ASSERT_NE(e.ai->state, fps::NpcState::Idle);
@@ -193,6 +196,8 @@ TEST_F(NpcAiTest, DiesThroughItsDamageReceiver) {
   RunSeconds(1);
   EXPECT_LT(Flat(e.object->transform().position(), at), 1e-3f);
   EXPECT_EQ(e.attacker->shotsFired, shots);
+  EXPECT_FALSE(marker->enabled()) << "the dead leave the minimap";
+  EXPECT_LT(glm::dot(e.object->transform().up(), math::kUp), 0.1f) << "the body lies on the ground";
   e.ai->ActivateAI();
   EXPECT_FALSE(e.ai->enabled()) << "a late activation sequence does not bring the dead back";
 }

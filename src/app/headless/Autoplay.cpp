@@ -14,10 +14,12 @@
 #include "platform/fps/DamageReceiver.h"
 #include "platform/fps/MouseLook.h"
 #include "platform/fps/PlayerController.h"
+#include "platform/fps/WeaponInventory.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/Camera.h"
+#include "weapons/WeaponBehavior.h"
 
 namespace headless {
 namespace {
@@ -66,6 +68,7 @@ class Bot {
       }
     }
     CountHits();
+    CountShots();
     auto* player = eng_.FindFirst<fps::PlayerController>();
     render::Camera* camera = render::Camera::main(eng_);
     if (!player || !camera || player->dead) return true;
@@ -91,7 +94,6 @@ class Bot {
       if (error <= tolerance && settled && ++sinceTrigger_ > kTriggerGap) {
         in.fire = true;
         sinceTrigger_ = 0;
-        ++report_.shotsFired;
       }
       Reload(in, *player, /*topUp=*/false);
     } else {
@@ -125,6 +127,7 @@ class Bot {
     sinceZoom_ = 0;
   }
 
+  // The magazine and reserve as the HUD's ammo readout shows them.
   void Reload(input::ScriptedInput& in, const fps::PlayerController& player, bool topUp) {
     const fps::AmmoReadout* ammo = player.ammoText();
     if (!ammo || ammo->reserveCount <= 0 || ++sinceReload_ < 90) return;
@@ -197,6 +200,16 @@ class Bot {
     return o == p.enemy || o->IsChildOf(*p.enemy);
   }
 
+  // Shots as the weapon in hand fires them (a player hears and sees every one).
+  void CountShots() {
+    auto* inventory = eng_.FindFirst<fps::WeaponInventory>();
+    auto* weapon = inventory ? dynamic_cast<game::WeaponBehavior*>(inventory->CurrentSlot()) : nullptr;
+    if (!weapon) return;
+    if (weapon == lastWeapon_ && weapon->shootStartTime != lastShotTime_) ++report_.shotsFired;
+    lastWeapon_ = weapon;
+    lastShotTime_ = weapon->shootStartTime;
+  }
+
   // Hits and headshots as the enemies' receivers report them.
   void CountHits() {
     auto* enemies = game::EnemyManager::instance.Get();
@@ -230,6 +243,8 @@ class Bot {
   Session& session_;
   engine::Engine& eng_;
   AutoplayReport& report_;
+  const game::WeaponBehavior* lastWeapon_ = nullptr;
+  float lastShotTime_ = 0;
   int sinceTrigger_ = kTriggerGap;
   int sinceZoom_ = kZoomHold;
   int sinceReload_ = 0;

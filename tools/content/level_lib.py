@@ -3,6 +3,7 @@ service, the world's edge, and the layout checks."""
 
 import math
 
+import weapons
 from content_lib import block, comp, distance, marker, obj, point_segment_distance, renderer
 
 # Eye height of a standing player, and the head zone's centre of an enemy (the autoplay bot aims there).
@@ -86,11 +87,12 @@ def loader(map_number):
 
 
 def effects():
-    """The effects service and its pool of bullet marks."""
+    """The effects service and its pool: bullet marks (pool 0), then the weapons' spent casings."""
     return obj("Effects", components=[comp("ImpactEffects", objectPool="Effects/Pool#PooledSpawner",
                                            bulletMarkPoolIndex=0, meleeMarkPoolIndex=0)],
                children=[obj("Pool", components=[comp("PooledSpawner", detachOnSpawn=True, pools=[
-                   {"prefab": "BulletMark", "prewarm": 16, "maxCount": 64, "recycleOldest": True}])])])
+                   {"prefab": "BulletMark", "prewarm": 16, "maxCount": 64, "recycleOldest": True},
+                   *weapons.CASING_POOLS])])])
 
 
 def sky(sun_rotation, sun_color, ambient, fog_color, fog_density):

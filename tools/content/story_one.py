@@ -157,8 +157,9 @@ def environment(solids):
         *crate(solids, "QuayCrates", -50, -2, stack=2),
         breakable_crate("QuayCrateA", -40, 10),
         block(solids, "Bollards", [-66, 0.5, 0], [0.8, 1, 150], "dark"),
-        obj("Harbour", tag="Water", position=[-83, 0.03, 0], scale=[32, 0.02, 198],
-            components=[renderer("Cube", "water", name="Water", shadows=False)]),
+        # The water surface: shots splash on it and go on below it (layer 18 is left out of that cast).
+        obj("Harbour", tag="Water", layer=18, position=[-83, 0.03, 0], scale=[32, 0.02, 198],
+            components=[renderer("Cube", "water", name="Water", shadows=False), comp("BoxCollider")]),
         block(solids, "Trawler", [-76, 1.5, 24], [6, 3, 16], "container_blue"),
     ]
     c.append(obj("Docks", children=docks))

@@ -6,6 +6,7 @@ lies at the gate guard's booth, or along the cliff road.
 Axes: +Z north, +X east; a yaw of 0 faces north."""
 
 from content_lib import Solids, block, building, comp, obj, renderer
+from weapons import WALK_IN_LAYER
 from level_lib import Area, effects, ground, level_objects, loader, perimeter, sky
 from hud import game_state, hud_canvas, screens_canvas
 
@@ -148,7 +149,7 @@ def environment(solids):
 def hostage_objects():
     """The hostage's trigger (what the player walks into), the hostage character with its animator (kept
     apart from the trigger: hiding the trigger must not reset the animator before "Free" plays) and the
-    key with its own trigger."""
+    key with its own trigger. Both triggers are on the walk-in layer, which the player's shots pass."""
     controller = {
         "defaultState": "Tied",
         "states": [
@@ -157,7 +158,7 @@ def hostage_objects():
             {"name": "Waving", "length": 1, "loop": True},
         ],
     }
-    hostage = obj("Hostage", position=[HOSTAGE_POSITION[0], 1.5, HOSTAGE_POSITION[2]],
+    hostage = obj("Hostage", layer=WALK_IN_LAYER, position=[HOSTAGE_POSITION[0], 1.5, HOSTAGE_POSITION[2]],
                   components=[comp("BoxCollider", isTrigger=True, size=[5, 3, 5]),
                               comp("Hostage", hostageAnim="Level/HostageCharacter#Animator",
                                    msg="Please find key to release me.")])
@@ -171,7 +172,7 @@ def hostage_objects():
                         obj("Rope", position=[0, 1.0, 0.2], scale=[0.8, 0.12, 0.5],
                             components=[renderer("Cube", "wood", name="Rope")]),
                     ])
-    key = obj("Key", position=KEY_POSITION,
+    key = obj("Key", layer=WALK_IN_LAYER, position=KEY_POSITION,
               components=[comp("SphereCollider", isTrigger=True, radius=2.5),
                           comp("Key", hostage="Level/Hostage#Hostage"),
                           comp("Light", kind="Point", color=[1, 0.85, 0.3, 1], intensity=1.5, range=4)],

@@ -1,18 +1,15 @@
-"""The templates instanced at run time: the player, the enemy, the land mine and the bullet mark."""
+"""The templates instanced at run time: the player, the enemy, the land mine, the bullet mark and the spent
+casings."""
 
+import weapons
 from content_lib import comp, material, obj, renderer
 
 
 def player():
-    """The player: root with the controller, movement, capsule and input; the camera with its rig, look
-    target and listener; the weapon holder under the camera. Slot 0 of the holder is the unarmed slot; the
-    weapons are added after it as further children (the inventory takes the children in order)."""
-    weapon_holder = obj(
-        "WeaponHolder",
-        position=[0, 0, 0],
-        components=[comp("WeaponInventory", switchTime=0.4)],
-        children=[obj("Unarmed")],
-    )
+    """The player: root with the controller, movement, capsule and input; the camera with its rig, camera
+    animations, look target and listener; the weapon holder under the camera (weapons.py: slot 0 unarmed,
+    then the six guns in the weapon selection's order) and the guns' smoke emitters beside the body."""
+    weapon_holder = weapons.weapon_holder()
     camera = obj(
         "Camera",
         tag="MainCamera",
@@ -21,6 +18,7 @@ def player():
         components=[
             comp("Camera", fieldOfView=60, nearClipPlane=0.1, farClipPlane=1000, isMain=True),
             comp("CameraRig", defaultFov=60, zoomFov=15, zoomSpeed=10, useBob=True),
+            weapons.camera_anims(),
             comp("AudioListener"),
         ],
         children=[weapon_holder],
@@ -48,7 +46,7 @@ def player():
             comp("InputState"),
             comp("MouseLook", sensitivity=2.5, minimumY=-80, maximumY=80, cameraObj="Player/Camera"),
         ],
-        children=[camera, body],
+        children=[camera, body, weapons.smoke_emitters()],
     )
 
 
@@ -189,4 +187,5 @@ ALL = {
     "Mine": mine,
     "BulletMark": bullet_mark,
     "CrateDebris": crate_debris,
+    **weapons.TEMPLATES,
 }

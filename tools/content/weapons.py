@@ -122,7 +122,7 @@ GUNS = [
         "casings": CASING_POOL,
         "flash": 0.17, "light": ([1.0, 0.82, 0.55], 7),
         "animation": (0.3, 2.6, 0.9),
-        "position": [0.12, -0.12, 0.1],
+        "position": [0.15, -0.17, 0.32],
         "muzzle": 0.66, "bore": 0.008, "eject": [0.03, 0.02, 0.1],
         "parts": lambda: [
             part("Stock", "Cube", [0, -0.035, -0.1], [0.045, 0.075, 0.26], "olive"),
@@ -152,7 +152,7 @@ GUNS = [
         "casings": CASING_POOL,
         "flash": 0.14, "light": ([1.0, 0.86, 0.58], 6),
         "animation": (0.18, 2.2, 0.7),
-        "position": [0.12, -0.12, 0.1],
+        "position": [0.15, -0.17, 0.32],
         "muzzle": 0.62, "bore": 0.007, "eject": [0.03, 0.015, 0.1],
         "parts": lambda: [
             part("Stock", "Cube", [0, -0.03, -0.1], [0.04, 0.07, 0.25], "tan"),
@@ -182,7 +182,7 @@ GUNS = [
         "casings": CASING_POOL,
         "flash": 0.13, "light": ([1.0, 0.76, 0.42], 6),
         "animation": (0.1, 2.3, 0.6),
-        "position": [0.12, -0.13, 0.12],
+        "position": [0.15, -0.17, 0.32],
         "muzzle": 0.53, "bore": 0.007, "eject": [0.03, 0.01, 0.1],
         "parts": lambda: [
             part("Stock", "Cube", [0, -0.02, -0.1], [0.04, 0.065, 0.2], "black"),
@@ -212,7 +212,7 @@ GUNS = [
         "casings": CASING_POOL,
         "flash": 0.1, "light": ([1.0, 0.9, 0.62], 5),
         "animation": (0.07, 1.8, 0.45),
-        "position": [0.11, -0.12, 0.14],
+        "position": [0.14, -0.16, 0.32],
         "muzzle": 0.38, "bore": 0.006, "eject": [0.028, 0.012, 0.08],
         "parts": lambda: [
             part("Stock", "Cube", [0, 0, -0.06], [0.012, 0.04, 0.14], "steel"),
@@ -241,7 +241,7 @@ GUNS = [
         "casings": SHOTGUN_SHELL_POOL,
         "flash": 0.22, "light": ([1.0, 0.66, 0.32], 8),
         "animation": (0.45, 0.55, 0.7),
-        "position": [0.12, -0.12, 0.1],
+        "position": [0.15, -0.17, 0.32],
         "muzzle": 0.7, "bore": 0.01, "eject": [0.03, 0.015, 0.12],
         "parts": lambda: [
             part("Stock", "Cube", [0, -0.04, -0.1], [0.042, 0.08, 0.26], "walnut"),
@@ -269,7 +269,7 @@ GUNS = [
         "casings": CASING_POOL,
         "flash": 0.3, "light": ([1.0, 0.72, 0.38], 10),
         "animation": (0.35, 3.4, 1.2),
-        "position": [0.13, -0.13, 0.1],
+        "position": [0.16, -0.18, 0.34],
         "muzzle": 0.86, "bore": 0.012, "eject": [0.035, 0.02, 0.1],
         "parts": lambda: [
             part("Stock", "Cube", [0, -0.03, -0.12], [0.05, 0.09, 0.24], "od"),

@@ -113,3 +113,28 @@ TEST_F(CommandLineTest, ValidateNamesEveryBrokenFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Autoplay, ClearsLevelOneOfEachStoryWithAimedShots) {
+  for (int story : {1, 2}) {
+    SCOPED_TRACE(story);
+    Outcome r = Longshot("--headless --autoplay --assets " LONGSHOT_ASSETS " --story " +
+                         std::to_string(story) + " --level 1");
+    EXPECT_EQ(r.code, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << r.out;
+    EXPECT_EQ(report["outcome"], "complete");
+    EXPECT_GE(report["hits"].get<int>(), 3) << "level 1 holds at least three enemies";
+    EXPECT_GE(report["shotsFired"].get<int>(), report["hits"].get<int>() > 0 ? 1 : 0);
+    EXPECT_GT(report["cashEarned"].get<int>(), 0);
+  }
+}
+
+TEST(Autoplay, AnUnfinishedRunExitsOne) {
+  Outcome r = Longshot("--headless --autoplay --assets " LONGSHOT_ASSETS " --frames 5");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("\"unfinished\""), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -210,34 +210,32 @@ class Bot {
     lastShotTime_ = weapon->shootStartTime;
   }
 
-  // Hits and headshots as the enemies' receivers report them.
+  // Hits and headshots as the enemies' receivers report them. Enemies are followed from the moment they
+  // are registered until they die (the registry drops them at their death, in the frame of the hit).
   void CountHits() {
-    auto* enemies = game::EnemyManager::instance.Get();
-    if (!enemies) return;
-    for (auto& ref : enemies->activeEnemies) {
-      if (auto* e = ref.Get()) tracked_.emplace_back(e, -1.0f);
+    if (auto* enemies = game::EnemyManager::instance.Get()) {
+      for (auto& ref : enemies->activeEnemies) {
+        engine::GameObject* e = ref.Get();
+        if (!e) continue;
+        bool known =
+            std::any_of(tracked_.begin(), tracked_.end(), [&](auto& t) { return t.first.Get() == e; });
+        if (!known) {
+          fps::DamageReceiver* r = fps::DamageReceiver::Find(*e, fps::DamageKind::Character);
+          if (r) tracked_.emplace_back(ref, r->hitPoints);
+        }
+      }
     }
-    std::vector<std::pair<engine::Ref<engine::GameObject>, float>> next;
-    for (auto& [ref, lastHp] : tracked_) {
-      engine::GameObject* e = ref.Get();
-      if (!e) continue;
-      fps::DamageReceiver* r = fps::DamageReceiver::Find(*e, fps::DamageKind::Character);
-      if (!r) continue;
-      bool seen = false;
-      for (auto& [nref, nhp] : next)
-        seen = seen || nref.Get() == e;
-      if (seen) continue;
-      float known = lastHp;
-      for (auto& [oref, ohp] : previous_)
-        if (oref.Get() == e) known = ohp;
-      if (known >= 0 && r->hitPoints < known) {
+    std::erase_if(tracked_, [&](auto& t) {
+      engine::GameObject* e = t.first.Get();
+      fps::DamageReceiver* r = e ? fps::DamageReceiver::Find(*e, fps::DamageKind::Character) : nullptr;
+      if (!r) return true;
+      if (r->hitPoints < t.second) {
         ++report_.hits;
         if (r->dead && r->headshot) ++report_.headshots;
       }
-      if (!r->dead) next.emplace_back(ref, r->hitPoints);
-    }
-    previous_ = next;
-    tracked_.clear();
+      t.second = r->hitPoints;
+      return r->dead;
+    });
   }
 
   Session& session_;
@@ -252,8 +250,7 @@ class Bot {
   float sweptDegrees_ = 0;
   float walkTurn_ = 0;
   int walkFrames_ = 0;
-  std::vector<std::pair<engine::Ref<engine::GameObject>, float>> tracked_;
-  std::vector<std::pair<engine::Ref<engine::GameObject>, float>> previous_;
+  std::vector<std::pair<engine::Ref<engine::GameObject>, float>> tracked_;  // enemy, hit points last seen
 };
 
 }  // namespace

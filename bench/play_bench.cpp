@@ -1,4 +1,4 @@
-// The cost of one frame of a level: story one, level 1, the player holding the trigger, 100 enemies
+// The cost of one frame of a level: story one, level 1, the player holding an SMG's trigger, 100 enemies
 // alive with their AI switched on.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,7 @@ void BM_LevelFrameFiringWith100Enemies(benchmark::State& state) {
   P::SetCurrentLevelOfStoryOne(1);
   P::SetAutoFireMode(P::kFalse);
   P::SetFAR(200);
+  P::SetCurrentlySelectedGun(3);  // the SMG: holding the trigger fires every frame it may
   engine::Engine& eng = session.engine();
   if (!eng.LoadSceneNow("StoryOne_Levels")) {
     state.SkipWithError(("StoryOne_Levels did not load: " + eng.lastLoadError()).c_str());

@@ -109,7 +109,7 @@ RunResult RunWindow(const std::string& display, const RunOptions& options) {
     env += "LONGSHOT_INPUT_SCRIPT=" + Quote(script.string()) + " ";
   }
   std::string command = env + "timeout 120 " + Quote(LONGSHOT_BINARY) + " --assets " +
-                        Quote(FixtureAssets().string()) + " --data-dir " + Quote((dir / "data").string()) +
+                        Quote(options.assets.string()) + " --data-dir " + Quote((dir / "data").string()) +
                         " --screenshot " + Quote(result.screenshot.string()) + " --at-frame " +
                         std::to_string(options.atFrame);
   for (const std::string& a : options.extraArgs)

@@ -18,6 +18,7 @@ std::filesystem::path FixtureAssets();
 std::optional<std::string> Display(std::string& error);
 
 struct RunOptions {
+  std::filesystem::path assets = FixtureAssets();
   long long atFrame = 6;      // the frame of the screenshot
   std::string inputScript{};  // JSON of an event script (empty: none)
   std::vector<std::string> extraArgs{};

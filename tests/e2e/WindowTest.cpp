@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <set>
 
 #include "E2eSupport.h"
 #include "platform/engine/Content.h"
@@ -239,6 +240,24 @@ TEST_F(WindowTest, KeyboardWalksAndTheCapturedMouseTurnsThePlayer) {
   ASSERT_GT(before.count, 60) << "the wall should be ahead, about 45 m away";
   EXPECT_GT(after.count, before.count * 1.04f) << "walking forward brings the wall closer";
   EXPECT_LT(aside.centre, before.centre - 60) << "turning right slides the wall to the left";
+}
+
+// The game's own first level of story one opens and draws: a scene and a HUD, nothing logged as an error.
+TEST_F(WindowTest, TheGamesFirstLevelOpensAndDraws) {
+  const e2e::RunResult run =
+      Run({.assets = LONGSHOT_ASSETS, .atFrame = 30, .extraArgs = {"--story", "1", "--level", "1"}});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
+  auto p = e2e::LoadPng(run.screenshot);
+  ASSERT_TRUE(p) << run.output;
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < p->height; y += 4)
+    for (int x = 0; x < p->width; x += 4) {
+      const math::Vec3 c = p->At(x, y);
+      colours.insert(static_cast<std::uint32_t>(c.x * 31) << 10 | static_cast<std::uint32_t>(c.y * 31) << 5 |
+                     static_cast<std::uint32_t>(c.z * 31));
+    }
+  EXPECT_GT(colours.size(), 60u) << "a level is more than a cleared screen";
 }
 
 TEST_F(WindowTest, ABrokenEventScriptIsBadInputNamingTheFault) {

@@ -63,7 +63,9 @@ bool Frontend::ScopeShown(const render::Camera* camera) {
 void Frontend::Draw() {
   int width = 0, height = 0;
   window_.DrawableSize(width, height);
-  const render::Camera* camera = scene_.Draw(engine_, width, height);
+  const render::Camera* camera = SceneRenderer::ViewCamera(engine_);
+  const bool scope = ScopeShown(camera);
+  scene_.Draw(engine_, camera, width, height, {.viewModel = !scope});
 
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
@@ -73,7 +75,7 @@ void Frontend::Draw() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  if (ScopeShown(camera)) ui_.DrawScope(list, io.DisplaySize.x, io.DisplaySize.y);
+  if (scope) ui_.DrawScope(list, io.DisplaySize.x, io.DisplaySize.y);
   ui_.DrawCanvases(list, engine_, input_.pointer());
   if (const auto* gui = engine_.Find<gui::GuiModule>()) ui_.DrawGui(list, gui->gui());
   if (auto* input = engine_.Find<input::InputModule>();

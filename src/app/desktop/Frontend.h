@@ -3,7 +3,8 @@
 // list — the scope when the camera is zoomed, the canvases, the immediate-mode GUI's last pass and the
 // touch controls — and the screenshot when its frame comes. Runs inside the engine's drawing phase.
 //
-// The scope shows while the main camera's CameraRig is zoomed: its field of view has closed at least
+// The scope shows, and the view model (the first-person weapon) is left out, while the main camera's
+// CameraRig is zoomed: its field of view has closed at least
 // halfway from the rig's default toward its zoom (never in third person). A camera without a rig shows it
 // while its field of view is below 60% of the widest it has had since it became the main camera.
 #include <cstdint>

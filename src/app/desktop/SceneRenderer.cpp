@@ -115,7 +115,7 @@ bool SceneRenderer::Init(std::string& error) {
            U("uLightColor[0]"),  U("uLightSpot[0]"),
            U("uCameraPosition"), U("uCameraForward"),
            U("uFogColor"),       U("uFogDensity"),
-           U("uFarFade")};
+           U("uFarFade"),        U("uSoftQuad")};
   BuildMeshes();
   emptyVao_ = MakeVertexArray();
 
@@ -232,16 +232,21 @@ void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& c
   std::stable_sort(viewBlended_.begin(), viewBlended_.end(), FarFirst);
 }
 
-const render::Camera* SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
+const render::Camera* SceneRenderer::ViewCamera(engine::Engine& engine) {
+  if (const render::Camera* camera = render::Camera::main(engine)) return camera;
+  const auto& cameras = engine.Get<render::RenderModule>().cameras();
+  return cameras.empty() ? nullptr : cameras.front();
+}
+
+void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, int width, int height,
+                         Options options) {
   stats_ = {};
   auto& module = engine.Get<render::RenderModule>();
-  const render::Camera* camera = render::Camera::main(engine);
-  if (!camera && !module.cameras().empty()) camera = module.cameras().front();
   glViewport(0, 0, width, height);
   if (!camera) {
     glClearColor(0.08f, 0.08f, 0.09f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return nullptr;
+    return;
   }
 
   Frame f;
@@ -336,7 +341,7 @@ const render::Camera* SceneRenderer::Draw(engine::Engine& engine, int width, int
   DrawItems(blended_, true);
   DrawSprites(engine, f);
 
-  if (!viewOpaque_.empty() || !viewBlended_.empty()) {
+  if (options.viewModel && (!viewOpaque_.empty() || !viewBlended_.empty())) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     lit_.Use();
@@ -350,7 +355,6 @@ const render::Camera* SceneRenderer::Draw(engine::Engine& engine, int width, int
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
-  return camera;
 }
 
 void SceneRenderer::DrawShadowMap(engine::Engine& engine, const Frame& f) {
@@ -462,6 +466,7 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(litU_.color, 1, glm::value_ptr(item.color));
     glUniform1i(litU_.unlit, additive ? 1 : 0);
+    glUniform1i(litU_.softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
     glBindVertexArray(mesh.vao.id());
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshDraws;

@@ -14,11 +14,14 @@
 //      a renderer is one pass, in list order (overlays after every base pass);
 //   5. particles and tracers as camera-facing sprites;
 //   6. the view model: renderers on objects below the main camera's object (the first-person weapon) are
-//      drawn last over a cleared depth buffer, so they never sink into a wall in front of the player.
+//      drawn last over a cleared depth buffer, so they never sink into a wall in front of the player
+//      (left out when Options::viewModel is false: the scope covers the view).
 // Lighting: the environment's ambient light, the first directional light as the sun (one shadow map),
 // and the point and spot lights nearest the camera, up to Quality::MaxLights(). Opaque and transparent
-// materials are lit; additive ones (flashes) are not. Fog is the environment's exponential-squared fog
-// when it is on, and always a fade into the horizon over the last quarter of the far clip distance.
+// materials are lit; additive ones (flashes) are not, and an additive Quad is drawn as a round glow that
+// fades out toward its edges (the game ships no pictures, and a square flash reads as a glitch). Fog is the
+// environment's exponential-squared fog when it is on, and always a fade into the horizon over the last
+// quarter of the far clip distance.
 //
 // Material colour: "_Color", else "_TintColor", else white; the alpha blends transparent and additive
 // materials. A mesh whose world matrix mirrors (a negative scale) keeps its front faces.
@@ -49,9 +52,15 @@ class SceneRenderer {
   // Builds the shaders, meshes and shadow map. False, with `error` set, when the driver cannot.
   bool Init(std::string& error);
 
-  // Draws the main camera's view (Camera::main, else the first listed camera) into the current
-  // framebuffer of `width` × `height` pixels. Without a camera it clears to dark grey and returns nullptr.
-  const render::Camera* Draw(engine::Engine& engine, int width, int height);
+  // The camera a frame is drawn through: Camera::main, else the first listed camera, else nullptr.
+  static const render::Camera* ViewCamera(engine::Engine& engine);
+
+  struct Options {
+    bool viewModel = true;  // false while the scope covers the view: the weapon is not drawn
+  };
+  // Draws `camera`'s view into the current framebuffer of `width` × `height` pixels. Without a camera it
+  // clears to dark grey.
+  void Draw(engine::Engine& engine, const render::Camera* camera, int width, int height, Options options);
 
   // What the last Draw() drew, for tests of the front end and the frame statistics.
   struct Stats {
@@ -85,7 +94,7 @@ class SceneRenderer {
   struct LitUniforms {
     GLint model, normalMatrix, viewProj, lightViewProj, color, unlit, ambient, sunDirection, sunColor,
         shadows, shadowMap, shadowTexel, lightCount, lightPosition, lightColor, lightSpot, cameraPosition,
-        cameraForward, fogColor, fogDensity, farFade;
+        cameraForward, fogColor, fogDensity, farFade, softQuad;
   };
   struct Frame;
 

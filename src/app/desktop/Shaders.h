@@ -17,7 +17,9 @@ uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLight;
+out vec2 vLocal;
 void main() {
+  vLocal = aPosition.xy;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
@@ -31,8 +33,10 @@ inline constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
+in vec2 vLocal;
 uniform vec4 uColor;
 uniform bool uUnlit;
+uniform bool uSoftQuad;  // a flash on a quad: a round glow fading out toward the quad's edge
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;  // toward the sun
 uniform vec3 uSunColor;      // colour times intensity; black without a sun
@@ -98,7 +102,9 @@ void main() {
   }
   float f = uFogDensity * distance;
   float fog = max(1.0 - exp(-f * f), smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
-  fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+  float alpha = uColor.a;
+  if (uSoftQuad) alpha *= 1.0 - smoothstep(0.15, 0.5, length(vLocal));
+  fragColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";
 

@@ -138,4 +138,14 @@ BENCHMARK_CAPTURE(WindowFrames, FixtureLevel,
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The game's own first level of each story: the whole environment, enemies patrolling, the HUD.
+BENCHMARK_CAPTURE(WindowFrames, StoryOneLevel1, "--assets '" + kSource + "/assets' --story 1 --level 1")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(WindowFrames, StoryTwoLevel1, "--assets '" + kSource + "/assets' --story 2 --level 1")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 BENCHMARK_MAIN();

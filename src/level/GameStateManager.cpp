@@ -9,6 +9,8 @@
 #include "platform/analytics/DefaultReporter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/fps/PlayerController.h"
+#include "platform/input/InputModule.h"
 
 namespace game {
 
@@ -64,6 +66,20 @@ void GameStateManager::OnStart() {
 
 void GameStateManager::Tick() {
   if (useTimeLimit) TimeDown();
+  MenuInputPause();
+}
+
+void GameStateManager::MenuInputPause() {
+  const auto* input = engine().Find<input::InputModule>();
+  if (!input || !input->snapshot().menu.pressedThisFrame) return;
+  // A pause menu registered with the player owns the menu input; this one must not open under it.
+  if (const auto* player = engine().FindFirst<fps::PlayerController>(); player && player->mainMenu) return;
+  if (IsShown(gamePauseScreen)) {
+    ResumeGame();
+    return;
+  }
+  const bool ended = IsShown(levelCompletedScreen) || IsShown(levelFailScreen);
+  if (IsShown(pauseButton) && !ended && engine().time().timeScale > 0) PauseGame();
 }
 
 void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {

@@ -14,6 +14,9 @@
 //   and starts the countdown; the execution order (-20, before LevelManager's -10) guarantees it.
 // - Tick runs the countdown step while `useTimeLimit`; it runs at time scale 0 too, where the frame's
 //   scaled delta is 0 and the countdown stands still.
+// - The menu input (Escape, the touch controls' pause button) does what the pause button and the pause
+//   screen's resume do: it pauses a live run (pause button shown, no end screen, time running) and resumes
+//   a paused one. A pause menu registered with the player's controller takes the menu input instead.
 //
 // States of a run and their time scale: set-up (as the previous scene left it), running (1), paused (0),
 // ending (unchanged; countdown off), complete screen (0), fail screen (0), time-over screen (1: the game
@@ -111,6 +114,8 @@ class GameStateManager : public engine::Component {
   void HideObjGPText();
   void CalculateCashForLevel(int c);
 
+  // The menu input's pause and resume (see the top of this file); each tick.
+  void MenuInputPause();
   // The countdown step (each tick while `useTimeLimit`; nothing while `timeCheck` is false).
   void TimeDown();
   // Time over: time scale 1, countdown off, fail screen with "Time Over.", label "00:00".

@@ -18,4 +18,9 @@ void SetShown(const engine::Ref<T>& component, bool shown) {
   if (component) component->gameObject().SetActive(shown);
 }
 
+// The object is there and shown itself (its parents aside).
+inline bool IsShown(const engine::Ref<engine::GameObject>& object) {
+  return object && object->activeSelf();
+}
+
 }  // namespace game

@@ -260,6 +260,27 @@ TEST_F(WindowTest, TheGamesFirstLevelOpensAndDraws) {
   EXPECT_GT(colours.size(), 60u) << "a level is more than a cleared screen";
 }
 
+// Escape pauses the game's own level: the pause screen's RESUME button shows, and the touch controls step
+// aside for it (the stick's knob is gone).
+TEST_F(WindowTest, EscapePausesTheLevelAndTheTouchControlsStepAside) {
+  const e2e::RunOptions level{
+      .assets = LONGSHOT_ASSETS, .atFrame = 40, .extraArgs = {"--story", "1", "--level", "1"}};
+  e2e::RunOptions paused = level;
+  paused.inputScript = R"({"events": [{"frame": 20, "key": "down", "name": "Escape"},
+                                      {"frame": 22, "key": "up", "name": "Escape"}]})";
+  const e2e::Picture running = Shoot(level), pausedShot = Shoot(paused);
+  ASSERT_EQ(running.width, kWidth);
+  ASSERT_EQ(pausedShot.width, kWidth);
+  const math::Vec3 resume = pausedShot.Mean(420, 375, 440, 405);  // left of the RESUME label
+  EXPECT_GT(resume.y, resume.x + 0.2f) << "the green RESUME button shows";
+  const math::Vec3 resumeRunning = running.Mean(420, 375, 440, 405);
+  EXPECT_LT(resumeRunning.y, resumeRunning.x + 0.2f) << "no pause screen without Escape";
+  const int knobX = static_cast<int>(0.13f * kWidth), knobY = static_cast<int>(0.72f * kHeight);
+  EXPECT_GT(Luma(running.Mean(knobX - 5, knobY - 5, knobX + 5, knobY + 5)),
+            Luma(pausedShot.Mean(knobX - 5, knobY - 5, knobX + 5, knobY + 5)) + 0.15f)
+      << "the stick shows while the game runs and not over the pause screen";
+}
+
 TEST_F(WindowTest, ABrokenEventScriptIsBadInputNamingTheFault) {
   const e2e::RunResult run = Run({.inputScript = R"({"events": [{"frame": 2, "mouse": "jump"}]})"});
   EXPECT_EQ(run.exitCode, 2) << run.output;

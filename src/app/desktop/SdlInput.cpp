@@ -55,6 +55,12 @@ void SdlInput::SetCaptured(bool captured) {
 
 void SdlInput::BeforeFrame() {
   if (captured_ && engine_.time().timeScale <= 0) SetCaptured(false);
+  // The shooter's touch controls belong over a running 3D view: a title or menu screen without a camera
+  // is all widgets, and a paused game or an end screen (time stopped) shows its own buttons; a stick and a
+  // fire button drawn over those would hide them and swallow their presses.
+  const auto* render = engine_.Find<render::RenderModule>();
+  const bool live = render && !render->cameras().empty() && engine_.time().timeScale > 0;
+  engine_.Get<input::InputModule>().system().SetTouchControlsEnabled(live);
 }
 
 int SdlInput::FingerSlot(SDL_FingerID id, bool create) {

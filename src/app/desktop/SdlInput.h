@@ -36,7 +36,8 @@ class SdlInput {
 
   // Takes one event; returns false for a request to quit.
   bool Handle(const SDL_Event& event);
-  // Once a frame, before Engine::Frame: releases the capture while the game is paused.
+  // Once a frame, before Engine::Frame: releases the capture while the game is paused, and turns the
+  // touch controls on only while the scene has a camera and time runs.
   void BeforeFrame();
 
   void SetCaptured(bool captured);

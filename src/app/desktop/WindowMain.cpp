@@ -16,6 +16,8 @@
 #include "app/headless/Session.h"
 #include "foundations/PlayerPrefsManager.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/device/DefaultDevice.h"
+#include "platform/device/DefaultSettings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 
@@ -127,6 +129,13 @@ int Run(const headless::CommandLine& cl) {
     script = std::move(loaded.script);
   }
 
+  // The window is the one place an accepted address really opens in the browser; a quit request and the
+  // keep-awake wish reach the window system in the loop below (a desktop has nothing to vibrate: the
+  // device only logs it).
+  device::SetDefaultDevice(std::make_unique<device::Device>(
+      device::Device::Config{.packageIdentifier = device::DefaultSettings().PackageIdentifier(),
+                             .launcher = device::Device::Launcher::kSpawn}));
+
   SdlInput::SetHints();
   WindowOptions options;
   if (cl.size) {
@@ -192,7 +201,14 @@ int Run(const headless::CommandLine& cl) {
     // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
     if (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED) SDL_Delay(10);
 
-    if (engine.quitRequested()) running = false;
+    device::Device& device = device::DefaultDevice();
+    if (engine.quitRequested() || device.QuitRequested()) running = false;
+    if (device.ScreenNeverSleeps() != !SDL_IsScreenSaverEnabled()) {
+      if (device.ScreenNeverSleeps())
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
+    }
     if (cl.frames && static_cast<long long>(frames) >= *cl.frames) running = false;
     if (frontend->screenshotDone()) running = false;
   }

@@ -58,10 +58,12 @@ std::vector<std::string> CheckLevelLimits(std::span<const LevelManager* const> m
   if (story && gameData) {
     const std::vector<Table> tables = StoryTables(*gameData, params.story);
     if (levelCount <= 0) {
-      std::size_t shortest = tables.front().size;
+      // The longest table says how many levels the designers meant: a shorter one is then a missing entry,
+      // and every record up to that level is checked.
+      std::size_t longest = 0;
       for (const Table& t : tables)
-        shortest = std::min(shortest, t.size);
-      levelCount = static_cast<int>(shortest);
+        longest = std::max(longest, t.size);
+      levelCount = static_cast<int>(longest);
     }
     for (const Table& t : tables)
       if (static_cast<int>(t.size) < levelCount)

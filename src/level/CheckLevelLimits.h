@@ -32,7 +32,8 @@ struct LevelLimitsParams {
   // The story the scene plays: 1 or 2 (its GameData tables are checked); any other value checks no table.
   int story = 0;
   // The story's number of levels (level numbers 1..levelCount). 0 or less: the number of entries of the
-  // story's shortest table (objectives, cash, experience), or, without a story, levels.size() - 1.
+  // story's longest table (objectives, cash, experience), so that a shorter table is named, or, without a
+  // story, levels.size() - 1.
   int levelCount = 0;
 };
 

@@ -102,5 +102,23 @@ TEST_F(CheckLevelLimitsTest, OneAreaCannotTakeEnemiesAndShortTablesAreNamed) {
   EXPECT_NE(all.find("GameData.levelCash_StoryOne has 5 entries for 6 levels"), std::string::npos) << all;
 }
 
+// Without a level count (as `longshot validate` checks a story), the longest table sets it: a table cut
+// short is named, and the records up to the longest table's last level are all checked.
+TEST_F(CheckLevelLimitsTest, WithoutALevelCountTheLongestTableSetsIt) {
+  ASSERT_EQ(Load(GameplayScene(GoodLevel(), Areas())), "");
+  const game::LevelManager* manager = eng.FindObject("Level")->GetComponent<game::LevelManager>();
+  game::GameData data = *Gsm().gameData.get();
+  data.levelCash_StoryOne.pop_back();
+  const std::vector<std::string> faults =
+      game::CheckLevelLimits(std::span(&manager, 1), &data, {.sceneName = "StoryOne_Levels", .story = 1});
+  std::string all;
+  for (const auto& f : faults)
+    all += f + "\n";
+  EXPECT_NE(all.find("GameData.levelCash_StoryOne has 4 entries for 5 levels"), std::string::npos) << all;
+  EXPECT_NE(all.find("levels[4] is missing"), std::string::npos) << all;
+  EXPECT_NE(all.find("levels[5] is missing"), std::string::npos) << all;
+  EXPECT_EQ(all.find("levelObjectives_StoryOne"), std::string::npos) << all;
+}
+
 }  // namespace
 }  // namespace leveltest

@@ -146,7 +146,10 @@ def mine():
             comp("AudioSource", playOnAwake=False, spatialBlend=1, minDistance=3, maxDistance=120),
         ],
         children=[
-            obj("Trigger", components=[comp("SphereCollider", isTrigger=True, radius=2.5, center=[0, 0.3, 0]),
+            # On the walk-in layer, which shots pass: the sphere is far wider than the mine, and on the
+            # world layer it would stop a shot at the mine (or at a guard behind it) 2.5 m short.
+            obj("Trigger", layer=weapons.WALK_IN_LAYER,
+                components=[comp("SphereCollider", isTrigger=True, radius=2.5, center=[0, 0.3, 0]),
                                        comp("MineExplosion", isRadiusCollider=True)]),
             obj("Shell", position=[0, 0.05, 0], scale=[0.5, 0.05, 0.5],
                 components=[renderer("Cylinder", "mine", name="MineShell")]),

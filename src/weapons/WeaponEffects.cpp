@@ -76,8 +76,9 @@ engine::Sequence WeaponBehavior::MuzzFlash() {
       smoke.Emit(static_cast<int>(std::lround(smoke.emissionRate)));
     }
   }
-  // 3. sustained fire trails barrel smoke, one trail at a time
-  if (barrelSmokeParticles && bulletsJustFired >= barrelSmokeShots && !barrelSmokeActive) {
+  // 3. sustained fire trails barrel smoke, one trail at a time (only at the quality that switches it on,
+  //    like the shells and the muzzle smoke)
+  if (useBarrelSmoke && barrelSmokeParticles && bulletsJustFired >= barrelSmokeShots && !barrelSmokeActive) {
     StartSequence("BarrelSmoke", BarrelSmoke());
     barrelSmokeActive = true;
   }

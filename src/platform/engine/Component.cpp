@@ -60,7 +60,11 @@ void Component::Invoke(std::string_view operation, float delay) {
 }
 
 void Component::Schedule(std::string name, float delay, std::function<void()> call) {
-  if (!Alive()) return;
+  // Once destruction began its calls were cancelled; one booked now (from OnDestroy) would outlive it.
+  if (!Alive() || destroying_) {
+    Log::Warning("call '" + name + "' not scheduled: its component is being destroyed");
+    return;
+  }
   calls_.push_back(engine().ScheduleCall(this, std::move(name), delay, std::move(call)));
 }
 

@@ -75,7 +75,8 @@ class Component : public Object {
 
   // --- timed sequences ---------------------------------------------------------------------------------
   // Runs the sequence's first step at once. Refused (logged) while the object is inactive in the hierarchy
-  // or the component is destroyed: such a sequence would be stopped before it could resume.
+  // or the component is destroyed or being destroyed (its OnDestroy): such a sequence would be stopped
+  // before it could resume, or outlive the component.
   void StartSequence(std::string name, Sequence sequence);
   // Stops every running sequence of that name started on this component.
   void StopSequence(std::string_view name);
@@ -86,7 +87,8 @@ class Component : public Object {
   // --- scheduled calls (scaled time; they survive deactivation and disabling, end with the component) -----
   // Runs the registered operation `operation` (no arguments) once after `delay` scaled seconds.
   void Invoke(std::string_view operation, float delay);
-  // Runs `call` once after `delay` scaled seconds under `name` (cancellable by that name).
+  // Runs `call` once after `delay` scaled seconds under `name` (cancellable by that name). Refused (logged)
+  // once the component's destruction began.
   void Schedule(std::string name, float delay, std::function<void()> call);
   void CancelInvoke(std::string_view name);
   void CancelInvoke();

@@ -222,7 +222,9 @@ void Sequence::promise_type::unhandled_exception() {
 void Engine::StartSequence(Component& owner, std::string name, Sequence sequence) {
   Sequence::Handle h = sequence.Release();
   if (!h) return;
-  if (!owner.Alive() || !owner.gameObject().activeInHierarchy()) {
+  // A component being destroyed has had its sequences stopped already; one started now (from its
+  // OnDestroy) would outlive it.
+  if (!owner.Alive() || owner.destroying_ || !owner.gameObject().activeInHierarchy()) {
     Log::Warning("sequence '" + name + "' not started: its object '" + owner.gameObject().name() +
                  "' is inactive or destroyed");
     h.destroy();

@@ -49,6 +49,26 @@ class Host : public engine::Component {
 };
 LONGSHOT_REGISTER(Host);
 
+// Starts a sequence and schedules a call while being destroyed: neither may outlive it. The counters live
+// outside the component, which is freed at the end of the frame.
+int lateSteps = 0;
+int lateCalls = 0;
+class StartsWhileDestroyed : public engine::Component {
+ public:
+  void OnDestroy() override {
+    StartSequence("late", [](StartsWhileDestroyed* self) -> Sequence {
+      co_await NextFrame{};
+      ++lateSteps;
+      (void)self->gameObject().name();
+    }(this));
+    Schedule("late", 0.01f, [this] {
+      ++lateCalls;
+      (void)gameObject().name();
+    });
+  }
+};
+LONGSHOT_REGISTER(StartsWhileDestroyed);
+
 struct Guard {
   std::vector<std::string>* log;
   ~Guard() { log->push_back("locals destroyed"); }
@@ -211,6 +231,21 @@ TEST_F(SequenceTest, ExceptionEndsOnlyThatSequence) {
   Frames(3);
   EXPECT_FALSE(host->IsSequenceRunning("throws"));
   EXPECT_EQ(host->log.back(), "done@2");
+}
+
+TEST_F(SequenceTest, NothingStartedInOnDestroyOutlivesTheComponent) {
+  for (bool wholeObject : {true, false}) {
+    lateSteps = lateCalls = 0;
+    auto* c = eng.CreateObject("Doomed")->AddComponent<StartsWhileDestroyed>();
+    Frames(1);
+    if (wholeObject)
+      eng.Destroy(&c->gameObject());
+    else
+      eng.Destroy(c);
+    Frames(5);
+    EXPECT_EQ(lateSteps, 0) << (wholeObject ? "object" : "component");
+    EXPECT_EQ(lateCalls, 0) << (wholeObject ? "object" : "component");
+  }
 }
 
 TEST_F(SequenceTest, StartOnInactiveObjectIsRefused) {

@@ -77,6 +77,11 @@ TEST_F(CommandLineTest, BrokenScenarioFileIsBadInput) {
   EXPECT_EQ(Longshot("--headless --scenario " + (dir / "missing.json").string()).code, 2);
   EXPECT_EQ(Longshot("--story 1").code, 2) << "--story needs --level";
   EXPECT_EQ(Longshot("--scenario " + file.string()).code, 2) << "scenarios run headless";
+  fs::path good = Write("good.json", R"({"start": "Boot", "steps": [{"run": 1}]})");
+  EXPECT_EQ(Longshot("--headless --assets " LONGSHOT_ASSETS " --dt 0.5 --scenario " + good.string()).code, 2)
+      << "a frame longer than the engine takes would lose game time";
+  EXPECT_EQ(Longshot("--headless --assets " LONGSHOT_ASSETS " --dt 0.25 --scenario " + good.string()).code,
+            0);
 }
 
 TEST_F(CommandLineTest, DataDirKeepsProgressBetweenRuns) {

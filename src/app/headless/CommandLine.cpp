@@ -13,6 +13,7 @@
 #include "platform/device/Settings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 
 namespace headless {
 
@@ -29,7 +30,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--assets", assets, "Folder of scenes, templates, data and settings");
   app.add_option("--data-dir", dataDir, "Folder of the player's progress, log and analytics");
   app.add_option("--seed", out.seed, "Seed of the random source");
-  app.add_option("--dt", out.dt, "Seconds per frame headless (default 1/60)")->check(CLI::Range(0.0001, 1.0));
+  // At most the engine's longest frame: a longer one would be cut short, and game time would lag the
+  // seconds a scenario asks for.
+  app.add_option("--dt", out.dt, "Seconds per frame headless (default 1/60, at most 1/3)")
+      ->check(CLI::Range(0.0001, static_cast<double>(engine::Time{}.maximumDeltaTime)));
   app.add_option("--screenshot", screenshot, "Write a PNG of frame --at-frame and exit");
   app.add_option("--at-frame", out.atFrame, "Frame of the screenshot")->check(CLI::PositiveNumber);
   app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen");
@@ -40,7 +44,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // CLI11 prints the message (or the help); its own exit codes (105 for a value out of range, ...) are
+    // folded into the one code every bad input has.
+    return app.exit(e) == 0 ? 0 : 2;
   }
   if (!assets.empty()) out.assets = assets;
   if (!dataDir.empty()) out.dataDir = std::filesystem::path(dataDir);

@@ -24,13 +24,21 @@ class FileResolver : public Resolver {
       path.remove_prefix(1);
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
+    // The roots follow the same "Name[n]" rule as the children below them.
     GameObject* at = nullptr;
-    for (GameObject* r : roots) {
-      if (r->name() == first) {
+    auto [name, index] = SplitPathSegment(first);
+    int seen = 0;
+    for (GameObject* r : roots)
+      if (r->name() == name && seen++ == index) {
         at = r;
         break;
       }
-    }
+    if (!at && name != first)
+      for (GameObject* r : roots)
+        if (r->name() == first) {
+          at = r;
+          break;
+        }
     if (!at) {
       if (hint) *hint = " (roots of this file: " + Names(roots) + ")";
       return nullptr;

@@ -80,10 +80,7 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
   return false;
 }
 
-namespace {
-
-// Splits "Name[2]" into ("Name", 2); a plain name is index 0.
-std::pair<std::string_view, int> SplitIndexed(std::string_view segment) {
+std::pair<std::string_view, int> SplitPathSegment(std::string_view segment) {
   if (segment.size() > 3 && segment.back() == ']') {
     auto open = segment.rfind('[');
     if (open != std::string_view::npos) {
@@ -96,10 +93,8 @@ std::pair<std::string_view, int> SplitIndexed(std::string_view segment) {
   return {segment, 0};
 }
 
-}  // namespace
-
 GameObject* FindAmong(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view segment) {
-  auto [name, index] = SplitIndexed(segment);
+  auto [name, index] = SplitPathSegment(segment);
   int seen = 0;
   for (auto& o : list) {
     if (!o->Alive() || o->name() != name) continue;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -20,6 +21,8 @@ namespace engine {
 class Engine;
 class GameObject;
 
+// A path segment "Name[2]" split into ("Name", 2); a plain name (or a malformed index) is index 0.
+std::pair<std::string_view, int> SplitPathSegment(std::string_view segment);
 // The first live object of `list` matching a path segment "Name" or "Name[n]" (n-th of that name).
 GameObject* FindAmong(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view segment);
 

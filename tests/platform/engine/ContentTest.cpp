@@ -140,6 +140,24 @@ TEST_F(ContentTest, FieldsReferencesDataAndTemplatesLoad) {
   EXPECT_NE(spawned->Find("Lid")->GetComponent<Widget>()->target.Get(), crate->GetComponent<Target>());
 }
 
+TEST_F(ContentTest, SameNamedRootsAreReachedByIndex) {
+  ASSERT_EQ(LoadError(Json::parse(R"({"objects": [
+    {"name": "Spot", "position": [1, 0, 0]}, {"name": "Spot", "position": [2, 0, 0]},
+    {"name": "Canvas", "components": [{"type": "Widget", "panel": "Spot[1]", "areas": ["Spot", "Spot[0]"]}]}
+  ]})")),
+            "");
+  auto* w = eng.FindObject("Canvas")->GetComponent<Widget>();
+  ASSERT_TRUE(w->panel);
+  EXPECT_EQ(w->panel->transform().position(), math::Vec3(2, 0, 0));
+  ASSERT_EQ(w->areas.size(), 2u);
+  EXPECT_EQ(w->areas[0]->transform().position(), math::Vec3(1, 0, 0));
+  EXPECT_EQ(w->areas[1].Get(), w->areas[0].Get());
+  EXPECT_NE(LoadError(Json::parse(R"({"objects": [{"name": "Spot"},
+    {"name": "Canvas", "components": [{"type": "Widget", "panel": "Spot[1]"}]}]})")),
+            "")
+      << "there is no second Spot";
+}
+
 TEST_F(ContentTest, DataAssetsAreSharedAndRecordsFreshPerLoad) {
   ASSERT_EQ(LoadError(GoodScene()), "");
   auto* w = eng.FindObject("Canvas")->GetComponent<Widget>();

@@ -210,9 +210,21 @@ void GameStateManager::LevelCompleted() {
   const int total = GetTotalCash();
   SetLabel(currentEarnedCash, "Cash earned : " + std::to_string(total));
   Prefs::SetCash(total);
+  SetShown(nextButton, !LastLevelOfStory());
   SetShown(levelCompletedScreen, true);
   PlayOnce(source, winEffect);
   engine().SetTimeScale(0);
+}
+
+bool GameStateManager::LastLevelOfStory() const {
+  const int map = Prefs::GetMap();
+  if ((map != 1 && map != 2) || !gameData) return false;
+  // The designer table holds a reward for every level: its length is the story's level count. NEXT past
+  // it would start a level that has no record, no enemies and no reward.
+  const std::size_t levels =
+      map == 1 ? gameData->levelCash_StoryOne.size() : gameData->levelCash_StoryTwo.size();
+  const int level = map == 1 ? Prefs::GetCurrentLevelOfStoryOne() : Prefs::GetCurrentLevelOfStoryTwo();
+  return level >= static_cast<int>(levels);
 }
 
 void GameStateManager::LevelFailed() {
@@ -334,6 +346,7 @@ void GameStateManager::Describe(engine::TypeBuilder<GameStateManager>& b) {
       .Field("gamePauseScreen", &G::gamePauseScreen)
       .Field("timeCheck", &G::timeCheck)
       .Field("levelCompletedScreen", &G::levelCompletedScreen)
+      .Field("nextButton", &G::nextButton)
       .Field("gameRateScreen", &G::gameRateScreen)
       .Field("levelCash", &G::levelCash)
       .Field("cashForCurrentLevel", &G::cashForCurrentLevel)

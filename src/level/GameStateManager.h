@@ -64,6 +64,9 @@ class GameStateManager : public engine::Component {
   // The countdown advances only while this is true.
   bool timeCheck = false;
   engine::Ref<engine::GameObject> levelCompletedScreen;
+  // The complete screen's NEXT button: hidden after the last level of a story (there is no next level to
+  // play), shown otherwise.
+  engine::Ref<engine::GameObject> nextButton;
   engine::Ref<engine::GameObject> gameRateScreen;
   // The current level's cash reward, looked up at the hand-over.
   int levelCash = 0;
@@ -100,8 +103,9 @@ class GameStateManager : public engine::Component {
   void LevelCompleted(float time);
   // The same for the fail end (LevelFailed()). The player controller's death calls LevelFailed(3).
   void LevelFailed(float time);
-  // The complete end: rating prompt test, analytics, unlock count, reward paid and shown, complete screen,
-  // win sound, time scale 0. Runs at most once per run (see the .cpp for why).
+  // The complete end: rating prompt test, analytics, unlock count, reward paid and shown, complete screen
+  // (without NEXT after the story's last level), win sound, time scale 0. Runs at most once per run (see
+  // the .cpp for why).
   void LevelCompleted();
   // The fail end: analytics, fail screen without the "Time Over." line, time scale 0.
   void LevelFailed();
@@ -114,6 +118,8 @@ class GameStateManager : public engine::Component {
   void HideObjGPText();
   void CalculateCashForLevel(int c);
 
+  // The stored level is the last of its story's designer table (false outside the two stories).
+  bool LastLevelOfStory() const;
   // The menu input's pause and resume (see the top of this file); each tick.
   void MenuInputPause();
   // The countdown step (each tick while `useTimeLimit`; nothing while `timeCheck` is false).

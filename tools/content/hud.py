@@ -200,6 +200,7 @@ def game_state(music=True):
         alarm="alarm",
         gamePauseScreen="Screens/Pause",
         levelCompletedScreen="Screens/LevelComplete",
+        nextButton="Screens/LevelComplete/Box/Next",
         gameRateScreen="Screens/RateGame",
         currentEarnedCash="Screens/LevelComplete/Box/Cash#Text",
         levelFailScreen="Screens/LevelFail",

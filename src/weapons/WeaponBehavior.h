@@ -529,6 +529,9 @@ class WeaponBehavior : public engine::Component, public fps::WeaponSlot, public 
   bool strikeCast_ = false;
   // The reloading flag while there is no ViewModelController to share it with.
   bool reloadingOwn_ = false;
+  // Shots Fire() let through (counted where the schedule advances); the semi-automatic latch closes only
+  // on a press that really fired.
+  unsigned long long shotsScheduled_ = 0;
 };
 
 }  // namespace game

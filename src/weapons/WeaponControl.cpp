@@ -363,8 +363,12 @@ void WeaponBehavior::FireDispatch(float /*now*/) {
       if (burstShotsFired < burstShots) burstHold = true;
     }
   } else if (!semiState) {
+    // The latch records a shot fired for this press: a press that Fire() turned away (the fire interval,
+    // the ready delay) stays open and fires once the gun can, so an auto-fire contact that begins while
+    // the rifle is cycling still gets its one shot.
+    const unsigned long long before = shotsScheduled_;
     Fire();
-    semiState = true;
+    semiState = shotsScheduled_ != before;
   }
 }
 

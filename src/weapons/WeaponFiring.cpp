@@ -97,6 +97,7 @@ void WeaponBehavior::Fire() {
   // 12.3
   lastFireTime = nextFireTime;
   nextFireTime += fireRate;
+  ++shotsScheduled_;
   // 12.4
   if (bulletsToReload != bulletsPerClip) {
     bulletsReloaded = 0;

@@ -302,6 +302,10 @@ COMMON_FIELDS = dict(
     sprintXPosition=0.06,
     sprintYPosition=-0.03,
     smokeForward=0.15,
+    # Aimed, the gun is held steady: shots leave along the weapon, and a full walking bob would swing them
+    # a degree and a half off the reticle, a sixth of the sniper scope's view.
+    zoomBobAngles=[0.1, 0.1, 0.1],
+    zoomBobPosition=[0.3, 0.3, 0.3],
 )
 
 

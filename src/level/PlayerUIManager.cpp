@@ -4,6 +4,7 @@
 #include "level/Visibility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputModule.h"
 
 namespace game {
 
@@ -29,7 +30,11 @@ void PlayerUIManager::OnActivate() {
 }
 
 void PlayerUIManager::ShowFireButton() {
-  SetShown(fireButton, !AutoFireOn());
+  const bool shown = !AutoFireOn();
+  SetShown(fireButton, shown);
+  // The HUD's fire button object stands for the touch controls' FIRE, which the front end draws and
+  // hit-tests: it goes with it, or auto fire would still show (and take) a fire button.
+  engine().Get<input::InputModule>().touchControls().SetButtonVisible(input::Button::kFire, shown);
 }
 
 void PlayerUIManager::ToggleAutoFire() {

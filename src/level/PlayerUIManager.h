@@ -5,7 +5,8 @@
 // `instance` when it is created (through fps::Exports().hud, filled in FrameworkHooks.cpp), so the HUD
 // must exist before the player is spawned.
 //
-// Auto fire ("AutoFireMode" 3): the weapon fires by itself and the fire button is hidden.
+// Auto fire ("AutoFireMode" 3): the weapon fires by itself and the fire button is hidden (the object and
+// the touch controls' FIRE with it).
 // - On activation: `fireButton` shown exactly when auto fire is off, `autoFireToggle` on exactly when it
 //   is on (set from code: its binding does not fire).
 // - ToggleAutoFire() (bound to the toggle): stores the toggle's state, shows or hides the fire button,

@@ -5,6 +5,7 @@
 #include "LevelTestSupport.h"
 #include "foundations/PlayerPrefsManager.h"
 #include "platform/fps/GameExports.h"
+#include "platform/input/InputModule.h"
 
 namespace leveltest {
 namespace {
@@ -43,6 +44,9 @@ class PlayerUIManagerTest : public LevelTest {
   }
   ui::Toggle& AutoFire() { return *eng.FindObject("Canvas/AutoFire")->GetComponent<ui::Toggle>(); }
   int InitCalls() { return eng.FindObject("Weapon")->GetComponent<WeaponBehavior>()->initCalls; }
+  bool TouchFireVisible() {
+    return eng.Get<input::InputModule>().touchControls().Layout().Find(input::Button::kFire)->visible;
+  }
 };
 
 TEST_F(PlayerUIManagerTest, ActivationFollowsTheStoredSetting) {
@@ -50,6 +54,7 @@ TEST_F(PlayerUIManagerTest, ActivationFollowsTheStoredSetting) {
     SCOPED_TRACE(stored);
     Start(stored);
     EXPECT_EQ(Active("Canvas/Fire"), stored != 3);
+    EXPECT_EQ(TouchFireVisible(), stored != 3) << "the touch controls' FIRE goes with the HUD's";
     EXPECT_EQ(AutoFire().isOn, stored == 3);
     EXPECT_EQ(InitCalls(), 0) << "setting the toggle from code fires nothing";
   }
@@ -60,10 +65,12 @@ TEST_F(PlayerUIManagerTest, TheTogglesTouchStoresTheSettingAndTellsTheWeapon) {
   ASSERT_TRUE(AutoFire().Touch(false));
   EXPECT_EQ(PlayerPrefsManager::GetAutoFireMode(), 0);
   EXPECT_TRUE(Active("Canvas/Fire"));
+  EXPECT_TRUE(TouchFireVisible());
   EXPECT_EQ(InitCalls(), 1);
   ASSERT_TRUE(AutoFire().Touch(true));
   EXPECT_EQ(PlayerPrefsManager::GetAutoFireMode(), 3);
   EXPECT_FALSE(Active("Canvas/Fire"));
+  EXPECT_FALSE(TouchFireVisible());
   EXPECT_EQ(InitCalls(), 2);
 
   eng.Destroy(eng.FindObject("Weapon"));

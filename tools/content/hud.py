@@ -59,7 +59,7 @@ def hud_canvas():
         readout("Wave", (1, 0), (-420, 24), (-260, 64), "1", 28, "WAVE", active=False),
         readout("Warmup", (0.5, 0.35), (-120, -20), (120, 20), "", 26, "GET READY", active=False,
                 align="MiddleCenter"),
-        readout("Help", (0.5, 1), (-320, -150), (320, -110), "Tap ZOOM to scope in, FIRE to shoot.", 18, "",
+        readout("Help", (0.5, 1), (-320, -150), (320, -110), "Tap SCOPE to scope in, FIRE to shoot.", 18, "",
                 active=False, align="MiddleCenter"),
         # The touch overlay draws the fire button itself at this spot; this object only stands for it (the
         # auto-fire switch shows and hides it), so it draws nothing of its own.

@@ -347,12 +347,13 @@ void EventBinding::Invoke() const {
   }
 }
 
-void FieldTraits<EventBinding>::Read(const Json& j, EventBinding& out, const ReadContext& ctx) {
-  out.calls.clear();
+void ReadBoundCalls(const Json& j, const ReadContext& ctx, const std::function<void(std::size_t)>& resize,
+                    std::function<BoundCall*(std::size_t)> slot, BindingCheck check) {
+  resize(0);
   if (j.is_null()) return;
   if (!j.is_array())
     ctx.Fail("expected a list of calls [{\"target\": \"path#Type\", \"call\": \"Op\", \"args\": []}]");
-  out.calls.resize(j.size());
+  resize(j.size());
   for (std::size_t i = 0; i < j.size(); ++i) {
     const Json& e = j[i];
     ReadContext c = ctx.Child(i);
@@ -366,9 +367,9 @@ void FieldTraits<EventBinding>::Read(const Json& j, EventBinding& out, const Rea
     if (!args.is_array()) c.Child("args").Fail("expected an array of arguments");
     std::string target = e["target"].get<std::string>();
     std::string op = e["call"].get<std::string>();
-    BoundCall* slot = &out.calls[i];
-    slot->targetPath = target;
-    c.resolver.Defer([slot, target, op, args, c] {
+    BoundCall* bound = slot(i);
+    bound->targetPath = target;
+    c.resolver.Defer([bound, i, target, op, args, c, check] {
       Component* comp = ResolveComponentPath(
           target, typeid(Component), [](Component*) { return true; }, "component", c.Child("target"));
       const TypeInfo* type = comp->Type();
@@ -376,16 +377,24 @@ void FieldTraits<EventBinding>::Read(const Json& j, EventBinding& out, const Rea
       if (!operation)
         c.Child("call").Fail("'" + target + "' has no operation '" + op +
                              "' (it has: " + (type ? type->OperationNames() : std::string("none")) + ")");
-      if (args.size() != operation->params.size())
-        c.Child("args").Fail(op + " takes " + std::to_string(operation->params.size()) +
-                             " argument(s), got " + std::to_string(args.size()));
-      slot->target.Reset(comp);
-      slot->operation = operation;
-      slot->args.clear();
+      check(i, *operation, args, c);
+      bound->target.Reset(comp);
+      bound->operation = operation;
+      bound->args.clear();
       for (std::size_t a = 0; a < args.size(); ++a)
-        slot->args.push_back(ReadArg(args[a], operation->params[a], c.Child("args").Child(a)));
+        bound->args.push_back(ReadArg(args[a], operation->params[a], c.Child("args").Child(a)));
     });
   }
+}
+
+void FieldTraits<EventBinding>::Read(const Json& j, EventBinding& out, const ReadContext& ctx) {
+  ReadBoundCalls(
+      j, ctx, [&out](std::size_t n) { out.calls.resize(n); }, [&out](std::size_t i) { return &out.calls[i]; },
+      [](std::size_t, const Operation& operation, const Json& args, const ReadContext& c) {
+        if (args.size() != operation.params.size())
+          c.Child("args").Fail(operation.name + " takes " + std::to_string(operation.params.size()) +
+                               " argument(s), got " + std::to_string(args.size()));
+      });
 }
 
 namespace {

@@ -375,6 +375,16 @@ struct FieldTraits<EventBinding> {
 // Converts JSON to an argument of `param`'s kind; references through the resolver at once.
 Arg ReadArg(const Json& j, const ParamInfo& param, const ReadContext& ctx);
 
+// Reads a list of calls [{"target": "path#Type", "call": "Op", "args": [...]}], the JSON of every kind of
+// binding. `resize(n)` makes room for n calls (their places must stay put until the file is built) and
+// `slot(i)` is the BoundCall that entry i fills once its target resolves. Before the arguments are read,
+// `check(i, operation, args, ctx)` vets the operation against them and fails through `ctx` (the entry's
+// context) when they do not fit.
+using BindingCheck =
+    std::function<void(std::size_t i, const Operation& operation, const Json& args, const ReadContext& ctx)>;
+void ReadBoundCalls(const Json& j, const ReadContext& ctx, const std::function<void(std::size_t)>& resize,
+                    std::function<BoundCall*(std::size_t)> slot, BindingCheck check);
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
   static constexpr ValueKind kKind = ValueKind::kList;

@@ -70,54 +70,27 @@ namespace engine {
 
 template <class V>
 void FieldTraits<ui::ValueBinding<V>>::Read(const Json& j, ui::ValueBinding<V>& out, const ReadContext& ctx) {
-  out.calls.clear();
-  if (j.is_null()) return;
-  if (!j.is_array())
-    ctx.Fail("expected a list of calls [{\"target\": \"path#Type\", \"call\": \"Op\", \"args\": []}]");
-  out.calls.resize(j.size());
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    const Json& e = j[i];
-    ReadContext c = ctx.Child(i);
-    if (!e.is_object() || !e.contains("target") || !e.contains("call") || !e["target"].is_string() ||
-        !e["call"].is_string())
-      c.Fail("a call needs \"target\" (\"path#Type\") and \"call\" (an operation name)");
-    for (auto it = e.begin(); it != e.end(); ++it)
-      if (it.key() != "target" && it.key() != "call" && it.key() != "args")
-        c.Child(it.key()).Fail("unknown key '" + it.key() + "' (a call has target, call, args)");
-    Json args = e.value("args", Json::array());
-    if (!args.is_array()) c.Child("args").Fail("expected an array of arguments");
-    std::string target = e["target"].get<std::string>();
-    std::string name = e["call"].get<std::string>();
-    typename ui::ValueBinding<V>::Call* slot = &out.calls[i];
-    slot->bound.targetPath = target;
-    c.resolver.Defer([slot, target, name, args, c] {
-      Component* comp = ResolveComponentPath(
-          target, typeid(Component), [](Component*) { return true; }, "component", c.Child("target"));
-      const TypeInfo* type = comp->Type();
-      const Operation* op = type ? type->FindOperation(name) : nullptr;
-      if (!op)
-        c.Child("call").Fail("'" + target + "' has no operation '" + name +
-                             "' (it has: " + (type ? type->OperationNames() : std::string("none")) + ")");
-      const std::size_t params = op->params.size();
-      slot->passesValue = args.empty() && params == 1;
-      if (slot->passesValue && !ui::Takes<V>(op->params[0].kind))
-        c.Child("call").Fail(name + " takes " + KindName(op->params[0].kind) + ", but this event passes " +
-                             ui::kEventPasses<V> +
-                             "; give the call its \"args\" or bind an operation taking " +
-                             ui::kEventPasses<V>);
-      if (!args.empty() && args.size() != params)
-        c.Child("args").Fail(name + " takes " + std::to_string(params) + " argument(s), got " +
-                             std::to_string(args.size()));
-      if (args.empty() && params > 1)
-        c.Child("args").Fail(name + " takes " + std::to_string(params) +
-                             " arguments; give them in \"args\" (only one argument can come from the event)");
-      slot->bound.target.Reset(comp);
-      slot->bound.operation = op;
-      slot->bound.args.clear();
-      for (std::size_t a = 0; a < args.size(); ++a)
-        slot->bound.args.push_back(ReadArg(args[a], op->params[a], c.Child("args").Child(a)));
-    });
-  }
+  ReadBoundCalls(
+      j, ctx, [&out](std::size_t n) { out.calls.resize(n); },
+      [&out](std::size_t i) { return &out.calls[i].bound; },
+      [&out](std::size_t i, const Operation& op, const Json& args, const ReadContext& c) {
+        const std::size_t params = op.params.size();
+        const std::string& name = op.name;
+        const bool passesValue = args.empty() && params == 1;
+        out.calls[i].passesValue = passesValue;
+        if (passesValue && !ui::Takes<V>(op.params[0].kind))
+          c.Child("call").Fail(name + " takes " + KindName(op.params[0].kind) + ", but this event passes " +
+                               ui::kEventPasses<V> +
+                               "; give the call its \"args\" or bind an operation taking " +
+                               ui::kEventPasses<V>);
+        if (!args.empty() && args.size() != params)
+          c.Child("args").Fail(name + " takes " + std::to_string(params) + " argument(s), got " +
+                               std::to_string(args.size()));
+        if (args.empty() && params > 1)
+          c.Child("args").Fail(
+              name + " takes " + std::to_string(params) +
+              " arguments; give them in \"args\" (only one argument can come from the event)");
+      });
 }
 
 template <class V>

@@ -204,12 +204,7 @@ void FusedProjectile::Hide() {
 
 void FusedProjectile::ReturnToPool() {
   returnAt_ = -1;
-  engine::GameObject& self = gameObject();
-  PooledSpawner* spawner = PooledSpawner::Find(engine());
-  if (spawner && spawner->PoolOf(self) >= 0)
-    spawner->Despawn(self);
-  else
-    self.SetActive(false);
+  PooledSpawner::Release(gameObject());
 }
 
 }  // namespace fps

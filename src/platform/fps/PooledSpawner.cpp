@@ -151,6 +151,14 @@ void PooledSpawner::Despawn(engine::GameObject& copy) {
   if (copy.parent() != &gameObject()) copy.SetParent(&gameObject(), true);
 }
 
+void PooledSpawner::Release(engine::GameObject& object) {
+  PooledSpawner* spawner = Find(object.engine());
+  if (spawner && spawner->PoolOf(object) >= 0)
+    spawner->Despawn(object);
+  else
+    object.SetActive(false);
+}
+
 int PooledSpawner::PoolOf(const engine::GameObject& object) const {
   for (std::size_t p = 0; p < state_.size(); ++p)
     for (const Copy& c : state_[p].copies)

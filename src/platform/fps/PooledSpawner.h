@@ -47,6 +47,8 @@ class PooledSpawner : public engine::Component {
 
   // The first spawner of the scene (active ones first), or nullptr.
   static PooledSpawner* Find(engine::Engine& engine);
+  // Done with `object`: back to the scene's spawner when it made the object, otherwise only hidden.
+  static void Release(engine::GameObject& object);
 
   void OnCreate() override;
   void OnDestroy() override;

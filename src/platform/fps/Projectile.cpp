@@ -244,12 +244,7 @@ void Projectile::Release() {
 
 void Projectile::ReturnToPool() {
   armed_ = false;
-  engine::GameObject& self = gameObject();
-  PooledSpawner* spawner = PooledSpawner::Find(engine());
-  if (spawner && spawner->PoolOf(self) >= 0)
-    spawner->Despawn(self);
-  else
-    self.SetActive(false);
+  PooledSpawner::Release(gameObject());
 }
 
 }  // namespace fps

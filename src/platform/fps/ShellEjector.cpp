@@ -103,12 +103,7 @@ void ShellEjector::StopShell() {
 void ShellEjector::ReturnToPool() {
   StopShell();
   transform().localScale = startScale_;
-  engine::GameObject& self = gameObject();
-  PooledSpawner* spawner = PooledSpawner::Find(engine());
-  if (spawner && spawner->PoolOf(self) >= 0)
-    spawner->Despawn(self);
-  else
-    self.SetActive(false);
+  PooledSpawner::Release(gameObject());
 }
 
 void ShellEjector::OnDeactivate() {

@@ -2,10 +2,12 @@
 //
 // Filled by a static initializer so that the table is complete before any scene loads; Exports() is a
 // function-local static, so the order of static initialization between the two modules does not matter.
+#include "foundations/PlayerPrefsManager.h"
 #include "level/GameStateManager.h"
 #include "level/PlayerUIManager.h"
 #include "platform/engine/Log.h"
 #include "platform/fps/GameExports.h"
+#include "platform/store/DefaultStore.h"
 
 namespace game {
 namespace {
@@ -25,6 +27,10 @@ bool FillExports() {
     if (!PlayerUIManager::instance) return std::nullopt;
     return PlayerUIManager::instance->Hud();
   };
+  exports.gameType = [] { return store::DefaultStore().GetInt(PlayerPrefsManager::kGameTypeKey, 0); };
+  exports.selectedGun = &PlayerPrefsManager::GetCurrentlySelectedGun;
+  exports.farClip = &PlayerPrefsManager::GetFAR;
+  exports.sensitivity = &PlayerPrefsManager::GetSensitivity;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "foundations/PlayerPrefsManager.h"
 #include "platform/fps/GameExports.h"
 #include "platform/fps/PlayerController.h"
+#include "platform/store/DefaultStore.h"
 
 namespace leveltest {
 namespace {
@@ -35,6 +36,21 @@ TEST_F(FrameworkHooksTest, ThePlayersDeathBringsTheFailScreenThreeSecondsLater) 
   EXPECT_FALSE(Active("Screens/Fail/TimesUp"));
   EXPECT_EQ(eng.time().timeScale, 0);
   EXPECT_EQ(EventNames(), std::vector<std::string>{"level_fail_2"});
+}
+
+// The framework asks the game for the player's stored settings; the answers come through the facade.
+TEST_F(FrameworkHooksTest, StoredSettingsReachTheFrameworkThroughTheFacade) {
+  using P = game::PlayerPrefsManager;
+  const fps::GameExports& exports = fps::Exports();
+  EXPECT_EQ(fps::Stored(exports.farClip), 0) << "nothing stored yet";
+  P::SetFAR(300);
+  P::SetSensitivity(3.5f);
+  P::SetCurrentlySelectedGun(2);
+  store::DefaultStore().SetInt(P::kGameTypeKey, 2);
+  EXPECT_EQ(fps::Stored(exports.farClip), 300);
+  EXPECT_EQ(fps::Stored(exports.sensitivity), 3.5f);
+  EXPECT_EQ(fps::Stored(exports.selectedGun), 2);
+  EXPECT_EQ(fps::Stored(exports.gameType), 2);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/fps/GameExports.h"
 #include "platform/fps/MovementController.h"
 #include "platform/fps/PlayerController.h"
 #include "platform/fps/ThirdPersonBody.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/render/Camera.h"
-#include "platform/store/DefaultStore.h"
 
 namespace fps {
 
@@ -41,7 +41,7 @@ void CameraRig::OnStart() {
 }
 
 void CameraRig::LoadFarClip() {
-  int far = store::DefaultStore().GetInt(kFarKey, 0);
+  const int far = Stored(Exports().farClip);
   if (far > 0 && camera) camera->farClipPlane = static_cast<float>(far);
 }
 

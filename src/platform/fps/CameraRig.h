@@ -1,8 +1,8 @@
 #pragma once
 // CameraRig: the player's main camera, on the camera object below the player (tagged "MainCamera").
 //
-// - Far clip: read from the store key "FAR" (the view distance setting) on activation and by
-//   LoadFarClip(); 0 or no key keeps the camera's authored far clip.
+// - Far clip: the stored view distance setting (Exports().farClip) on activation and by LoadFarClip();
+//   0 (never stored) keeps the camera's authored far clip.
 // - Field of view: `defaultFov`, or `zoomFov` while the PlayerController is zoomed; the camera's field of
 //   view approaches the target exponentially at rate `zoomSpeed` per second and snaps within 0.05°.
 // - Placement (LateTick, after the movement and the look): the eye at the MovementController's camera
@@ -26,8 +26,6 @@ class ThirdPersonBody;
 
 class CameraRig : public engine::Component {
  public:
-  static constexpr std::string_view kFarKey = "FAR";
-
   // The player (the ancestor with a PlayerController) and the weapon holder (the descendant with a
   // WeaponInventory); found at creation when not set.
   engine::Ref<engine::GameObject> playerObj;

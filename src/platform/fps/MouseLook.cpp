@@ -5,9 +5,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/fps/CameraRig.h"
+#include "platform/fps/GameExports.h"
 #include "platform/fps/InputState.h"
 #include "platform/render/Camera.h"
-#include "platform/store/DefaultStore.h"
 
 namespace fps {
 
@@ -30,8 +30,8 @@ void MouseLook::OnStart() {
 }
 
 void MouseLook::LoadSensitivity() {
-  store::KeyValueStore& s = store::DefaultStore();
-  if (s.HasKey(kSensitivityKey)) sensitivity = s.GetFloat(kSensitivityKey, sensitivity);
+  const float stored = Stored(Exports().sensitivity);
+  if (stored > 0) sensitivity = stored;
 }
 
 void MouseLook::AddRecoil(float x, float y) {

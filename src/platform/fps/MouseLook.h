@@ -3,9 +3,9 @@
 // the camera object. One per player; the settings sliders find the first active one.
 //
 // Sensitivity: degrees per count = sensitivity × `degreesPerCount`, times the CameraRig's field of view
-// ÷ its default field of view (a scope slows the view as much as it magnifies). `sensitivity` is read
-// from the store key "Sensitivity" on activation and by LoadSensitivity(); a store without the key keeps
-// the authored value.
+// ÷ its default field of view (a scope slows the view as much as it magnifies). `sensitivity` is the
+// stored setting (Exports().sensitivity), read on activation and by LoadSensitivity(); 0 (never stored,
+// or a value that would freeze the view) keeps the authored value.
 //
 // Each Tick (execution order -40): yaw += look x, pitch += look y (up positive, degrees), pitch held
 // within [minimumY, maximumY]. Recoil: `recoilX` (degrees right) and `recoilY` (degrees up) are added on
@@ -24,8 +24,6 @@ namespace fps {
 
 class MouseLook : public engine::Component {
  public:
-  static constexpr std::string_view kSensitivityKey = "Sensitivity";
-
   float sensitivity = 2.5f;
   float degreesPerCount = 0.1f;
   float minimumY = -80;

@@ -8,13 +8,13 @@
 #include "platform/engine/Log.h"
 #include "platform/fps/AmmoReadout.h"
 #include "platform/fps/CameraRig.h"
+#include "platform/fps/GameExports.h"
 #include "platform/fps/InputState.h"
 #include "platform/fps/MouseLook.h"
 #include "platform/fps/MovementController.h"
 #include "platform/fps/WeaponInventory.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
-#include "platform/store/DefaultStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -63,7 +63,7 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnStart() {
-  gameType = store::DefaultStore().GetInt(kGameTypeKey, 0);
+  gameType = Stored(Exports().gameType);
   bool waves = gameType == kWaveSurvival;
   SetActiveIf(waveUiObj, waves);
   SetActiveIf(waveUiObjShadow, waves);

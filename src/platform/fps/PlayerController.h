@@ -8,8 +8,8 @@
 // - OnCreate copies the HUD references from Exports().hud() when the game provides them (the HUD must
 //   exist before the player is instanced; with no HUD the authored references stay), adds an AmmoReadout
 //   to the ammo text objects that lack one, and finds the sibling framework components left unset.
-// - OnStart reads "Game Type" from the store: the wave and warm-up HUD elements are shown for wave
-//   survival (2) and hidden otherwise.
+// - OnStart reads the stored game mode (Exports().gameType): the wave and warm-up HUD elements are shown
+//   for wave survival (2) and hidden otherwise.
 // - Tick (every frame, also at time scale 0 so that the menu can be closed): the menu input, the zoom
 //   input (while `handleZoomInput`), hunger and thirst, the pain fade, the hit marker and the HUD texts.
 // - LateTick: the crosshair (crosshairUiRect, authored at the screen's centre) is shifted over the
@@ -41,7 +41,6 @@ class PlayerController : public engine::Component, public HudRefs {
  public:
   // The store key of the game type (0 story, 1 faction war, 2 wave survival). The game's progress facade
   // names the same key; the framework may not include it, so the text is repeated here.
-  static constexpr std::string_view kGameTypeKey = "Game Type";
   static constexpr int kWaveSurvival = 2;
 
   // --- health ---------------------------------------------------------------------------------------------
@@ -92,8 +91,7 @@ class PlayerController : public engine::Component, public HudRefs {
   float painFadeAlpha = 0.6f;
 
   // --- game type and pause menu
-  // ----------------------------------------------------------------------------- "Game Type" as read at
-  // OnStart.
+  // The game mode as read at OnStart.
   int gameType = 0;
   // The pause menu (an immediate-mode GUI component of the game) registers itself with SetMainMenu.
   engine::Ref<engine::Component> mainMenu;

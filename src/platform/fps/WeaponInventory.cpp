@@ -4,9 +4,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/fps/GameExports.h"
 #include "platform/fps/InputState.h"
 #include "platform/fps/PlayerController.h"
-#include "platform/store/DefaultStore.h"
 
 namespace fps {
 
@@ -45,7 +45,7 @@ void WeaponInventory::OnStart() {
   for (int i = 0; i < count; ++i)
     if (WeaponSlot* slot = Slot(i)) slot->weaponNumber = i;
 
-  int stored = store::DefaultStore().GetInt(kSelectedGunKey, 0);
+  const int stored = Stored(Exports().selectedGun);
   int first = stored + 1;
   int second = stored == 0 ? 2 : 1;
   auto give = [&](int index) {

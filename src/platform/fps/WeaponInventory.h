@@ -6,8 +6,8 @@
 // order, and a holder with no children gets an empty "Unarmed" child, so slot 0 always exists and is the
 // unarmed slot. Exactly one slot object is active: the one in hand (`currentWeapon`).
 //
-// Start (OnStart): every slot's WeaponSlot (if any) gets weaponNumber = its index. The stored index s of
-// "CurrentlySelectedGun" picks the player's two weapons: slot s + 1 (drawn first) and slot 2 when s is 0,
+// Start (OnStart): every slot's WeaponSlot (if any) gets weaponNumber = its index. The stored weapon index
+// s (Exports().selectedGun) picks the player's two weapons: slot s + 1 (drawn first) and slot 2 when s is 0,
 // else slot 1. Both, and the unarmed slot 0, are marked held. When slot s + 1 does not exist the second
 // weapon is drawn, and when neither exists the unarmed slot.
 //
@@ -31,7 +31,6 @@ class PlayerController;
 class WeaponInventory : public engine::Component {
  public:
   // The store key of the weapon chosen on the weapon selection screen (0-based, unarmed not counted).
-  static constexpr std::string_view kSelectedGunKey = "CurrentlySelectedGun";
 
   std::vector<engine::Ref<engine::GameObject>> weaponOrder;
   // Index in weaponOrder of the weapon in hand.

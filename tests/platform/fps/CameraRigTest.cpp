@@ -56,14 +56,14 @@ TEST_F(CameraRigTest, FarClipComesFromTheStoreUnlessZero) {
   };
   for (Case c : {Case{300, 300}, Case{0, 1000}}) {
     SCOPED_TRACE(c.stored);
-    store::DefaultStore().SetInt("FAR", c.stored);
+    fps::Exports().farClip = [c] { return c.stored; };
     Spawn();
     EXPECT_EQ(camera->farClipPlane, c.expected);
     eng.Destroy(player);
   }
   // And when told, as the view distance slider does.
   Spawn();
-  store::DefaultStore().SetInt("FAR", 120);
+  fps::Exports().farClip = [] { return 120; };
   rig->LoadFarClip();
   EXPECT_EQ(camera->farClipPlane, 120);
 }

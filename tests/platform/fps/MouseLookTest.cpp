@@ -23,8 +23,9 @@ class MouseLookTest : public PlayerFixture {
   }
 };
 
-TEST_F(MouseLookTest, SensitivityComesFromTheStoreOnActivationAndWhenTold) {
-  store::DefaultStore().SetFloat("Sensitivity", 2);
+TEST_F(MouseLookTest, SensitivityComesFromTheStoredSettingOnActivationAndWhenTold) {
+  float stored = 2;
+  fps::Exports().sensitivity = [&stored] { return stored; };
   Spawn();
   Run(1);
   EXPECT_EQ(look->sensitivity, 2);
@@ -32,7 +33,7 @@ TEST_F(MouseLookTest, SensitivityComesFromTheStoreOnActivationAndWhenTold) {
   Look({10, 0});
   EXPECT_NEAR(look->yaw, 2, 1e-4f);
 
-  store::DefaultStore().SetFloat("Sensitivity", 5);
+  stored = 5;
   EXPECT_EQ(look->sensitivity, 2) << "read only on activation or when told";
   look->LoadSensitivity();
   Look({10, 0});
@@ -43,11 +44,14 @@ TEST_F(MouseLookTest, SensitivityComesFromTheStoreOnActivationAndWhenTold) {
 TEST_F(MouseLookTest, WithoutAStoredValueTheAuthoredSensitivityStays) {
   Spawn();
   Run(1);
-  EXPECT_EQ(look->sensitivity, 2.5f);
+  EXPECT_EQ(look->sensitivity, 2.5f) << "no game to ask";
+  fps::Exports().sensitivity = [] { return 0.0f; };
+  look->LoadSensitivity();
+  EXPECT_EQ(look->sensitivity, 2.5f) << "never stored (0) would freeze the view";
 }
 
 TEST_F(MouseLookTest, PitchTurnsTheCameraAndStopsAtTheLimits) {
-  store::DefaultStore().SetFloat("Sensitivity", 1);
+  fps::Exports().sensitivity = [] { return 1.0f; };
   Spawn();
   Run(1);
   Look({0, 300});  // 30 degrees up

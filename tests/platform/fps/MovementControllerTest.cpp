@@ -12,7 +12,7 @@ class MovementTest : public PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     Ground();
-    store::DefaultStore().SetFloat("Sensitivity", 1);
+    fps::Exports().sensitivity = [] { return 1.0f; };
     Spawn();
     Run(10);  // settle onto the ground
   }

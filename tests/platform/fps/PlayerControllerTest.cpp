@@ -109,7 +109,7 @@ TEST_F(PlayerControllerTest, HitNoticeShowsTheMarkerForAWhile) {
 TEST_F(PlayerControllerTest, GameTypeDecidesTheWaveHud) {
   for (int type : {0, 1, 2}) {
     SCOPED_TRACE(type);
-    store::DefaultStore().SetInt("Game Type", type);
+    fps::Exports().gameType = [type] { return type; };
     Spawn();
     Run(1);
     EXPECT_EQ(controller->gameType, type);

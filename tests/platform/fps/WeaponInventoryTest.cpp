@@ -61,7 +61,7 @@ TEST_F(WeaponInventoryTest, TheStoredIndexPicksTheTwoWeapons) {
   };
   for (Case c : {Case{0, 1, 2}, Case{1, 2, 1}, Case{2, 3, 1}, Case{7, 1, 1}}) {
     SCOPED_TRACE(c.stored);
-    store::DefaultStore().SetInt("CurrentlySelectedGun", c.stored);
+    fps::Exports().selectedGun = [c] { return c.stored; };
     weapons.clear();
     Spawn();
     Arm(3);

@@ -4,7 +4,8 @@
 // Class-wide operations only (no instance, no state) over store::DefaultStore(). Nothing is cached: every
 // getter reads the store and every setter commits at once, so a value survives the app being killed right
 // after the call. Other code never spells a key; the one exception is "Game Type" (kGameTypeKey), which the
-// in-game pause menu and the framework's player controller read and write directly.
+// in-game pause menu and the game's answer to the framework's player controller (FrameworkHooks) read and
+// write directly.
 //
 // Kinds: every key holds a 32-bit integer except "Sensitivity" (float) and "PlayerName" (text). A key never
 // written reads 0, 0.0f or "". A value outside its documented range is stored and returned unchanged; each

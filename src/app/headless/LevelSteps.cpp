@@ -4,7 +4,8 @@
 //                                           when it exceeds the registry); each gets one player shot of its
 //                                           remaining hit points + 1 on its Character damage receiver, from
 //                                           the player's camera when there is a player
-//   {"kill": "#PlayerController"}           one hit of the player's health + 1 from in front of the player
+//   {"kill": "#PlayerController"}           one hit of the player's health + maximum health + 1 (lethal
+//                                           whatever armour or healing the frame brings) from in front
 // An inert enemy (its receiver still switched off) takes no damage, as for a real shot: the step changes
 // nothing then, and says so in the log.
 #include "app/headless/ScenarioRunner.h"

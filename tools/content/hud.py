@@ -15,23 +15,29 @@ DIM = (0, 0, 0, 0.55)
 GOLD = (1, 0.84, 0.25, 1)
 
 
-def readout(name, anchor, offset_min, offset_max, value, size, caption, extra=None, active=None,
+def readout(name, anchor, offset_min, offset_max, value, size, caption, extra=None, optional=False,
             align="MiddleLeft"):
     """A value with a drop shadow and a small caption above it (health, ammo...). The shadow comes first so
-    that the value is drawn over it."""
+    that the value is drawn over it. An optional readout (hunger, thirst, wave, warm-up) is shown by the
+    player controller switching its value and shadow on: both start hidden, and the caption sits inside
+    the value so that it comes and goes with it."""
     ax, ay = anchor
     shadow_min = (offset_min[0] + 2, offset_min[1] + 2)
     shadow_max = (offset_max[0] + 2, offset_max[1] + 2)
     value_extra = list(extra or [])
     shadow_extra = [comp("AmmoReadout")] if extra else []
-    return obj(name, active=active, children=[
-        label_obj("Caption", rect((ax, ay), (ax, ay), (offset_min[0], offset_min[1] - 20),
-                                  (offset_max[0], offset_min[1])), caption, 14, (1, 1, 1, 0.8), align),
-        label_obj("Shadow", rect((ax, ay), (ax, ay), shadow_min, shadow_max), value, size, SHADOW, align,
-                  extra=shadow_extra),
-        label_obj("Value", rect((ax, ay), (ax, ay), offset_min, offset_max), value, size, WHITE, align,
-                  extra=value_extra),
-    ])
+    hidden = False if optional else None
+    shadow = label_obj("Shadow", rect((ax, ay), (ax, ay), shadow_min, shadow_max), value, size, SHADOW, align,
+                       extra=shadow_extra, active=hidden)
+    value_obj = label_obj("Value", rect((ax, ay), (ax, ay), offset_min, offset_max), value, size, WHITE, align,
+                          extra=value_extra, active=hidden)
+    if optional:
+        value_obj["children"] = [label_obj("Caption", rect((0, 0), (1, 0), (0, -20), (0, 0)), caption, 14,
+                                           (1, 1, 1, 0.8), align)]
+        return obj(name, children=[shadow, value_obj])
+    caption_obj = label_obj("Caption", rect((ax, ay), (ax, ay), (offset_min[0], offset_min[1] - 20),
+                                            (offset_max[0], offset_min[1])), caption, 14, (1, 1, 1, 0.8), align)
+    return obj(name, children=[caption_obj, shadow, value_obj])
 
 
 def hud_canvas():
@@ -54,13 +60,13 @@ def hud_canvas():
         readout("Health", (0, 1), (20, -62), (200, -16), "100", 36, "HEALTH"),
         readout("Ammo", (0.62, 1), (-90, -62), (90, -16), "0", 36, "AMMO", extra=[comp("AmmoReadout")],
                 align="MiddleCenter"),
-        readout("Hunger", (0, 1), (210, -62), (300, -16), "0", 28, "HUNGER", active=False),
-        readout("Thirst", (0, 1), (310, -62), (400, -16), "0", 28, "THIRST", active=False),
-        readout("Wave", (1, 0), (-420, 24), (-260, 64), "1", 28, "WAVE", active=False),
-        readout("Warmup", (0.5, 0.35), (-120, -20), (120, 20), "", 26, "GET READY", active=False,
+        readout("Hunger", (0, 1), (210, -62), (300, -16), "0", 28, "HUNGER", optional=True),
+        readout("Thirst", (0, 1), (310, -62), (400, -16), "0", 28, "THIRST", optional=True),
+        readout("Wave", (1, 0), (-420, 24), (-260, 64), "1", 28, "WAVE", optional=True),
+        readout("Warmup", (0.5, 0.35), (-120, -20), (120, 20), "", 26, "GET READY", optional=True,
                 align="MiddleCenter"),
         readout("Help", (0.5, 1), (-320, -150), (320, -110), "Tap SCOPE to scope in, FIRE to shoot.", 18, "",
-                active=False, align="MiddleCenter"),
+                optional=True, align="MiddleCenter"),
         # The touch overlay draws the fire button itself at this spot; this object only stands for it (the
         # auto-fire switch shows and hides it), so it draws nothing of its own.
         obj("FireButton", components=[centred(0.88, 0.70, 130, 130), image((1, 1, 1, 0), raycast=False)]),

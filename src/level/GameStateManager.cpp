@@ -168,6 +168,8 @@ void GameStateManager::TimeDown() {
 }
 
 void GameStateManager::TimeFailed() {
+  if (endShown_) return;
+  endShown_ = true;
   engine().SetTimeScale(1);
   timeCheck = false;
   SetShown(levelFailScreen, true);
@@ -179,23 +181,26 @@ void GameStateManager::TimeFailed() {
 
 void GameStateManager::LevelCompleted(float time) {
   timeCheck = false;
+  endPending_ = true;
   Schedule("LevelCompleted", time, [this] { LevelCompleted(); });
 }
 
 void GameStateManager::LevelFailed(float time) {
   timeCheck = false;
+  endPending_ = true;
   Schedule("LevelFailed", time, [this] { LevelFailed(); });
 }
 
 void GameStateManager::LevelCompleted() {
   timeCheck = false;
-  // Two complete ends can fall due in the same frame (the last kill and a freed hostage, or a mine blast
-  // after the last kill); a second run would pay the reward and report the completion twice.
-  if (completeShown_) {
-    engine::Log::Info("GameStateManager: the level is already complete; a further complete end is ignored");
+  // A run ends once. Two complete ends can fall due in the same frame (the last kill and a freed hostage,
+  // or a mine blast after the last kill), and the game runs on behind the time-over screen, where the last
+  // kill would still schedule one: a second end would pay the reward, or report the run, twice.
+  if (endShown_) {
+    engine::Log::Info("GameStateManager: the run has already ended; a further complete end is ignored");
     return;
   }
-  completeShown_ = true;
+  endShown_ = true;
 
   if (!Prefs::IsSet(Prefs::GetRateGame()) && rateScreenCounter % 2 == 0) SetShown(gameRateScreen, true);
   ReportLevelEvent("level_complete_");
@@ -229,6 +234,12 @@ bool GameStateManager::LastLevelOfStory() const {
 
 void GameStateManager::LevelFailed() {
   timeCheck = false;
+  // As for the complete end: a death behind the time-over or the complete screen changes neither.
+  if (endShown_) {
+    engine::Log::Info("GameStateManager: the run has already ended; a further fail end is ignored");
+    return;
+  }
+  endShown_ = true;
   ReportLevelEvent("level_fail_");
   SetShown(levelFailScreen, true);
   engine().SetTimeScale(0);
@@ -269,7 +280,9 @@ void GameStateManager::PauseGame() {
 
 void GameStateManager::ResumeGame() {
   engine().SetTimeScale(1);
-  timeCheck = true;
+  // Back to a running countdown, unless an end already stopped it: a pause during the victory wait must
+  // not let the clock run out behind the coming complete screen.
+  timeCheck = !endPending_ && !endShown_;
   SetShown(gamePauseScreen, false);
 }
 

@@ -20,7 +20,9 @@
 //
 // States of a run and their time scale: set-up (as the previous scene left it), running (1), paused (0),
 // ending (unchanged; countdown off), complete screen (0), fail screen (0), time-over screen (1: the game
-// runs on behind it), leaving (1).
+// runs on behind it), leaving (1). A run ends once: the first end screen to come up (complete, fail or
+// time over) stays, later ends are ignored, and neither a resume nor anything else restarts the
+// countdown once an end is scheduled.
 //
 // Every reference is optional: an empty one skips its step.
 #include <string>
@@ -104,10 +106,11 @@ class GameStateManager : public engine::Component {
   // The same for the fail end (LevelFailed()). The player controller's death calls LevelFailed(3).
   void LevelFailed(float time);
   // The complete end: rating prompt test, analytics, unlock count, reward paid and shown, complete screen
-  // (without NEXT after the story's last level), win sound, time scale 0. Runs at most once per run (see
-  // the .cpp for why).
+  // (without NEXT after the story's last level), win sound, time scale 0. Does nothing once the run has
+  // ended (complete, fail or time over; see the .cpp for why).
   void LevelCompleted();
-  // The fail end: analytics, fail screen without the "Time Over." line, time scale 0.
+  // The fail end: analytics, fail screen without the "Time Over." line, time scale 0. Does nothing once
+  // the run has ended.
   void LevelFailed();
   // Shows `s` in the message label until further notice.
   void SetObjectiveInGameplay(const std::string& s);
@@ -124,7 +127,7 @@ class GameStateManager : public engine::Component {
   void MenuInputPause();
   // The countdown step (each tick while `useTimeLimit`; nothing while `timeCheck` is false).
   void TimeDown();
-  // Time over: time scale 1, countdown off, fail screen with "Time Over.", label "00:00".
+  // Time over: time scale 1, countdown off, fail screen with "Time Over.", label "00:00" (once per run).
   void TimeFailed();
 
   // --- bound in the scene --------------------------------------------------------------------------------
@@ -151,7 +154,10 @@ class GameStateManager : public engine::Component {
   void SetObjectiveInGameplayBound(std::string s, float hideTime);
   void LeaveTo(int next);
 
-  bool completeShown_ = false;
+  // An end is scheduled (the victory or the death wait), or an end screen is up (complete, fail, time
+  // over): each run ends once, and its countdown never starts again.
+  bool endPending_ = false;
+  bool endShown_ = false;
   // What the countdown label shows now (-1: rebuild it at the next tick).
   int shownMinutes_ = -1;
   int shownSeconds_ = -1;

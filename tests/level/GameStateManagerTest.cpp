@@ -180,7 +180,7 @@ TEST_F(GameStateManagerTest, PauseHoldsTheScheduledEnd) {
   EXPECT_FALSE(Active("Screens/Complete"));
   Gsm().ResumeGame();
   EXPECT_FALSE(Active("Screens/Pause"));
-  EXPECT_TRUE(Gsm().timeCheck);
+  EXPECT_FALSE(Gsm().timeCheck) << "the resume does not restart the countdown the coming end stopped";
   Run(3.875f);
   EXPECT_FALSE(Active("Screens/Complete"));
   Frames(1);

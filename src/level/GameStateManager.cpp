@@ -119,6 +119,7 @@ void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
 }
 
 void GameStateManager::OkButton() {
+  engine().Get<input::InputModule>().SetPlayerControls(true);
   timeCheck = true;
   shownMinutes_ = shownSeconds_ = -1;
   SetShown(timeBar, useTimeLimit);
@@ -170,6 +171,7 @@ void GameStateManager::TimeDown() {
 void GameStateManager::TimeFailed() {
   if (endShown_) return;
   endShown_ = true;
+  EndPlayerControls();
   engine().SetTimeScale(1);
   timeCheck = false;
   SetShown(levelFailScreen, true);
@@ -201,6 +203,7 @@ void GameStateManager::LevelCompleted() {
     return;
   }
   endShown_ = true;
+  EndPlayerControls();
 
   if (!Prefs::IsSet(Prefs::GetRateGame()) && rateScreenCounter % 2 == 0) SetShown(gameRateScreen, true);
   ReportLevelEvent("level_complete_");
@@ -219,6 +222,12 @@ void GameStateManager::LevelCompleted() {
   SetShown(levelCompletedScreen, true);
   PlayOnce(source, winEffect);
   engine().SetTimeScale(0);
+}
+
+void GameStateManager::EndPlayerControls() {
+  // The end screen's buttons are the player's controls now; the time-over screen lets the game run on
+  // behind it, where the gun would otherwise still fire at a click.
+  engine().Get<input::InputModule>().SetPlayerControls(false);
 }
 
 bool GameStateManager::LastLevelOfStory() const {
@@ -240,6 +249,7 @@ void GameStateManager::LevelFailed() {
     return;
   }
   endShown_ = true;
+  EndPlayerControls();
   ReportLevelEvent("level_fail_");
   SetShown(levelFailScreen, true);
   engine().SetTimeScale(0);

@@ -22,7 +22,8 @@
 // ending (unchanged; countdown off), complete screen (0), fail screen (0), time-over screen (1: the game
 // runs on behind it), leaving (1). A run ends once: the first end screen to come up (complete, fail or
 // time over) stays, later ends are ignored, and neither a resume nor anything else restarts the
-// countdown once an end is scheduled.
+// countdown once an end is scheduled. The start of play switches the player's controls on and every end
+// screen switches them off (input::InputModule::SetPlayerControls).
 //
 // Every reference is optional: an empty one skips its step.
 #include <string>
@@ -121,6 +122,8 @@ class GameStateManager : public engine::Component {
   void HideObjGPText();
   void CalculateCashForLevel(int c);
 
+  // Switches the player's controls off for an end screen (OkButton switches them on).
+  void EndPlayerControls();
   // The stored level is the last of its story's designer table (false outside the two stories).
   bool LastLevelOfStory() const;
   // The menu input's pause and resume (see the top of this file); each tick.

@@ -24,12 +24,20 @@ math::Vec2 SdlInput::ToPixels(float windowX, float windowY) const {
           windowY * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
 }
 
-bool SdlInput::ShouldCapture(math::Vec2 point) const {
-  if (engine_.time().timeScale <= 0) return false;
+bool SdlInput::OverWidget(math::Vec2 point) const {
+  if (const auto* ui = engine_.Find<ui::UiModule>(); ui && ui->HitTest(point).object) return true;
+  if (const auto* gui = engine_.Find<gui::GuiModule>(); gui && gui->CoversPoint(point)) return true;
+  return false;
+}
+
+bool SdlInput::Live() const {
   const auto* render = engine_.Find<render::RenderModule>();
-  if (!render || render->cameras().empty()) return false;
-  if (const auto* ui = engine_.Find<ui::UiModule>(); ui && ui->HitTest(point).object) return false;
-  if (const auto* gui = engine_.Find<gui::GuiModule>(); gui && gui->CoversPoint(point)) return false;
+  return render && !render->cameras().empty() && engine_.time().timeScale > 0 &&
+         engine_.Get<input::InputModule>().PlayerControls();
+}
+
+bool SdlInput::ShouldCapture(math::Vec2 point) const {
+  if (!Live() || OverWidget(point)) return false;
   auto& input = engine_.Get<input::InputModule>();
   if (input.system().TouchControlsEnabled()) {
     const input::TouchControls& controls = input.touchControls();
@@ -54,12 +62,12 @@ void SdlInput::SetCaptured(bool captured) {
 }
 
 void SdlInput::BeforeFrame() {
-  if (captured_ && engine_.time().timeScale <= 0) SetCaptured(false);
-  // The shooter's touch controls belong over a running 3D view: a title or menu screen without a camera
-  // is all widgets, and a paused game or an end screen (time stopped) shows its own buttons; a stick and a
-  // fire button drawn over those would hide them and swallow their presses.
-  const auto* render = engine_.Find<render::RenderModule>();
-  const bool live = render && !render->cameras().empty() && engine_.time().timeScale > 0;
+  // The shooter's mouse and touch controls belong over a running 3D view: a title or menu screen without a
+  // camera is all widgets, and a paused game or an end screen (time stopped, or the player's controls
+  // switched off behind the time-over screen) shows its own buttons; a captured mouse or a stick and a
+  // fire button over those would hide them and swallow their presses.
+  const bool live = Live();
+  if (captured_ && !live) SetCaptured(false);
   engine_.Get<input::InputModule>().system().SetTouchControlsEnabled(live);
 }
 
@@ -132,7 +140,7 @@ bool SdlInput::Handle(const SDL_Event& event) {
         }
       }
       if (down)
-        input.MouseButtonDown(button);
+        input.MouseButtonDown(button, captured_ || !OverWidget(mouse_));
       else
         input.MouseButtonUp(button);
       break;
@@ -153,7 +161,7 @@ bool SdlInput::Handle(const SDL_Event& event) {
       const int slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
       if (slot < 0) break;
       if (event.type == SDL_FINGERDOWN) {
-        input.TouchDown(slot, at);
+        input.TouchDown(slot, at, !OverWidget(at));
       } else if (event.type == SDL_FINGERMOTION) {
         input.TouchMove(slot, at);
       } else {

@@ -36,12 +36,17 @@ class SdlInput {
 
   // Takes one event; returns false for a request to quit.
   bool Handle(const SDL_Event& event);
-  // Once a frame, before Engine::Frame: releases the capture while the game is paused, and turns the
-  // touch controls on only while the scene has a camera and time runs.
+  // Once a frame, before the frame's events: releases the capture and turns the touch controls off while
+  // the shooter's controls do not apply (see Live()).
   void BeforeFrame();
 
   void SetCaptured(bool captured);
   bool captured() const { return captured_; }
+
+  // The shooter's controls apply: a camera, time running, the player's controls on.
+  bool Live() const;
+  // A widget or an immediate-mode GUI control is under `point`: a press there is the widget's alone.
+  bool OverWidget(math::Vec2 point) const;
   // The mouse for hover looks (unknown while captured).
   UiRenderer::Pointer pointer() const { return {mouseSeen_ && !captured_, mouse_}; }
 

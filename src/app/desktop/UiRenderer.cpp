@@ -46,6 +46,11 @@ ImVec2 Max(const gui::Rect& r) {
   return {r.x + r.width, r.y + r.height};
 }
 
+// The band of a Ring picture.
+float RingThickness(const gui::Rect& r) {
+  return std::max(1.5f, std::min(r.width, r.height) * 0.12f);
+}
+
 gui::Rect Inset(const gui::Rect& r, float by) {
   return {r.x + by, r.y + by, std::max(0.0f, r.width - 2 * by), std::max(0.0f, r.height - 2 * by)};
 }
@@ -159,7 +164,7 @@ void UiRenderer::DrawShape(ImDrawList& list, std::string_view sprite, const gui:
       FillFan(list, color);
       return;
     case Shape::kRing: {
-      const float thickness = std::max(1.5f, s * 0.12f);
+      const float thickness = RingThickness(r);
       RadialFillFan(Inset(r, thickness * 0.5f), 1, 0, true, true, fan_);
       list.PathClear();
       for (std::size_t i = 1; i + 1 < fan_.size(); ++i)
@@ -202,8 +207,19 @@ void UiRenderer::DrawImage(ImDrawList& list, const ui::Image& image, const gui::
   }
   if (image.fillMethod == ui::FillMethod::kRadial360) {
     const Shape shape = ShapeOf(image.sprite);
-    const bool round = shape == Shape::kEllipse || shape == Shape::kRing;
-    RadialFillFan(rect, fill, image.fillOrigin, image.fillClockwise, round, fan_);
+    if (shape == Shape::kRing) {
+      // A ring empties along its band (a countdown ring), not as a pie: the fan's outline, without its
+      // centre, is the arc that is left, stroked as thick as the whole ring is drawn.
+      const float thickness = RingThickness(rect);
+      RadialFillFan(Inset(rect, thickness * 0.5f), fill, image.fillOrigin, image.fillClockwise, true, fan_);
+      if (fan_.size() < 3) return;
+      list.PathClear();
+      for (std::size_t i = 1; i < fan_.size(); ++i)
+        list.PathLineTo(V(fan_[i]));
+      list.PathStroke(color, ImDrawFlags_None, thickness);
+      return;
+    }
+    RadialFillFan(rect, fill, image.fillOrigin, image.fillClockwise, shape == Shape::kEllipse, fan_);
     FillFan(list, color);
     return;
   }

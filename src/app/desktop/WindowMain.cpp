@@ -183,12 +183,14 @@ int Run(const headless::CommandLine& cl) {
         SDL_Event event = ToSdl(e, window->sdl(), scriptMouse);
         SDL_PushEvent(&event);
       }
+    // The controls follow what the last frame showed before this frame's events arrive, so a touch on the
+    // first frame the controls are back is not lost.
+    input.BeforeFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event))
       if (!input.Handle(event)) running = false;
     window->DrawableSize(width, height);
     if (width != engine.screenWidth() || height != engine.screenHeight()) engine.SetScreenSize(width, height);
-    input.BeforeFrame();
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt =

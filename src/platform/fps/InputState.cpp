@@ -13,9 +13,10 @@ void InputState::Refresh() {
 
   menuPress = s.menu.pressedThisFrame;
 
-  // Dead or in the menu: the player has no controls but the menu's.
+  // Dead, in the menu or behind an end screen: the player has no controls but the menu's.
   const PlayerController* player = gameObject().GetComponentInParent<PlayerController>();
-  if (player && (player->dead || player->menuShown)) {
+  const bool controls = engine().Get<input::InputModule>().PlayerControls();
+  if (!controls || (player && (player->dead || player->menuShown))) {
     moveX = moveY = lookX = lookY = 0;
     fireHold = firePress = zoomHold = zoomPress = reloadHold = reloadPress = false;
     crouchHold = crouchPress = jumpHold = jumpPress = sprintHold = meleePress = fireModePress = false;

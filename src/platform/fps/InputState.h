@@ -2,8 +2,9 @@
 // InputState: the framework's per-frame view of the input snapshot (input::InputModule), on the player.
 //
 // Every framework and weapon component reads the player's controls here rather than from the module, so
-// that one place decides what the player may do: while the player is dead or the pause menu is shown,
-// only the menu input gets through (the rest reads released and centred).
+// that one place decides what the player may do: while the player is dead, the pause menu is shown or the
+// game has switched the player's controls off (input::InputModule::PlayerControls, an end screen), only
+// the menu input gets through (the rest reads released and centred).
 //
 // The copy is refreshed once per frame by whichever of FixedTick and Tick runs first in it (execution
 // order -100: before every other framework component), so the fixed steps and the ticks of one frame see

@@ -59,8 +59,8 @@ void InputModule::MouseMove(math::Vec2 position) {
   if (!system_.PointerCaptured()) Push(PointerEvent::Kind::kMove, kMouseTouchId, position);
 }
 
-void InputModule::MouseButtonDown(MouseButton button) {
-  system_.MouseButtonDown(button);
+void InputModule::MouseButtonDown(MouseButton button, bool toControls) {
+  system_.MouseButtonDown(button, toControls);
   if (button != MouseButton::kLeft || system_.PointerCaptured() || mouseDown_) return;
   mouseDown_ = true;
   Push(PointerEvent::Kind::kDown, kMouseTouchId, mousePosition_);
@@ -73,8 +73,8 @@ void InputModule::MouseButtonUp(MouseButton button) {
   Push(PointerEvent::Kind::kUp, kMouseTouchId, mousePosition_);
 }
 
-void InputModule::TouchDown(int id, math::Vec2 position) {
-  system_.TouchDown(id, position);
+void InputModule::TouchDown(int id, math::Vec2 position, bool toControls) {
+  system_.TouchDown(id, position, toControls);
   Push(PointerEvent::Kind::kDown, id, position);
 }
 

@@ -13,6 +13,12 @@
 //
 // Headless, a scenario or the autoplay bot feeds a ScriptedInput with SetScripted(); Tap() stands for a
 // finger that comes down and lifts at one point between two frames.
+//
+// The player's controls are switched off while an end screen covers a level that runs on behind it (the
+// game says so with SetPlayerControls): the player's input component then reads no controls, and the
+// window releases the mouse and hides the touch controls, so that the screen's buttons can be pressed.
+// A press that lands on a widget is the widget's: the back end feeds it with `toControls` false, and the
+// touch controls under the widget never see it.
 #include "platform/engine/Engine.h"
 #include "platform/engine/Module.h"
 #include "platform/input/InputSystem.h"
@@ -36,10 +42,10 @@ class InputModule : public engine::Module {
   void TextInput(std::string_view utf8);
   void MouseMove(math::Vec2 position);
   void MouseMotion(math::Vec2 delta) { system_.MouseMotion(delta); }
-  void MouseButtonDown(MouseButton button);
+  void MouseButtonDown(MouseButton button, bool toControls = true);
   void MouseButtonUp(MouseButton button);
   void MouseWheel(float notches) { system_.MouseWheel(notches); }
-  void TouchDown(int id, math::Vec2 position);
+  void TouchDown(int id, math::Vec2 position, bool toControls = true);
   void TouchMove(int id, math::Vec2 position);
   void TouchUp(int id, math::Vec2 position);
   // While captured, the mouse is the shooter's mouse: its button and motion reach no widget (a press
@@ -55,6 +61,10 @@ class InputModule : public engine::Module {
   void ClearScripted() { system_.ClearScripted(); }
   // A finger down and up at `position` before the next frame (a tap, as a player's finger gives it).
   void Tap(math::Vec2 position, int id = 0);
+
+  // --- the player's controls (on unless the game switches them off) ----------------------------------------
+  void SetPlayerControls(bool on) { playerControls_ = on; }
+  bool PlayerControls() const { return playerControls_; }
 
   // --- state ---------------------------------------------------------------------------------------------
   // The controls, the key map and the touch layout live in the system; feed events through the module.
@@ -76,6 +86,7 @@ class InputModule : public engine::Module {
 
   engine::Engine& engine_;
   InputSystem system_;
+  bool playerControls_ = true;
   int screenWidth_ = 0;
   int screenHeight_ = 0;
 

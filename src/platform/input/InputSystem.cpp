@@ -65,12 +65,12 @@ void InputSystem::MouseMotion(math::Vec2 delta) {
   mouseMotion_ += delta;
 }
 
-void InputSystem::MouseButtonDown(MouseButton button) {
+void InputSystem::MouseButtonDown(MouseButton button, bool toControls) {
   DeviceButton& state = mouse_[MouseIndex(button)];
   if (state.held) return;
   state.held = true;
   state.wentDown = true;
-  if (button == MouseButton::kLeft && !captured_ && touchEnabled_ && !mouseTouchDown_) {
+  if (button == MouseButton::kLeft && toControls && !captured_ && touchEnabled_ && !mouseTouchDown_) {
     mouseTouchDown_ = true;
     touch_.TouchDown(kMouseTouchId, mousePosition_);
   }
@@ -100,10 +100,10 @@ void InputSystem::SetPointerCaptured(bool captured) {
   if (captured) MouseTouchUp();
 }
 
-void InputSystem::TouchDown(int id, math::Vec2 position) {
+void InputSystem::TouchDown(int id, math::Vec2 position, bool toControls) {
   std::erase_if(touches_, [id](const TouchRecord& t) { return t.id == id; });
   touches_.push_back(TouchRecord{.id = id, .position = position, .reported = position});
-  if (touchEnabled_) touch_.TouchDown(id, position);
+  if (touchEnabled_ && toControls) touch_.TouchDown(id, position);
 }
 
 void InputSystem::TouchMove(int id, math::Vec2 position) {

@@ -56,7 +56,8 @@ class InputSystem {
 
   void MouseMove(math::Vec2 position);  // absolute, pixels, origin top-left
   void MouseMotion(math::Vec2 delta);   // relative counts, y down; turns the view while captured
-  void MouseButtonDown(MouseButton button);
+  // `toControls` false: the press is a widget's, and the left button plays no finger on the touch controls.
+  void MouseButtonDown(MouseButton button, bool toControls = true);
   void MouseButtonUp(MouseButton button);
   void MouseWheel(float notches);  // positive away from the user
 
@@ -64,7 +65,8 @@ class InputSystem {
   void SetPointerCaptured(bool captured);
   bool PointerCaptured() const { return captured_; }
 
-  void TouchDown(int id, math::Vec2 position);  // pixels, origin top-left
+  // Pixels, origin top-left. `toControls` false: the finger is a widget's; the touch controls never see it.
+  void TouchDown(int id, math::Vec2 position, bool toControls = true);
   void TouchMove(int id, math::Vec2 position);
   void TouchUp(int id, math::Vec2 position);
 

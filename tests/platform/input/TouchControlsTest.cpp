@@ -125,5 +125,27 @@ TEST(TouchControlsInInputSystemTest, TapAndUncapturedMouseDriveTheSnapshot) {
   EXPECT_FALSE(input.Controls().Held(Button::kFire));
 }
 
+// A press that a widget takes (the back end feeds it with toControls false) is no finger on the controls,
+// though a widget sits on top of a button, and the raw pointer still reports it.
+TEST(TouchControlsInInputSystemTest, APressAWidgetTakesNeverReachesTheControls) {
+  InputSystem input;
+  input.SetScreenSize(kWidth, kHeight);
+  const math::Vec2 fire = input.Controls().ToPixels(input.Controls().Layout().Find(Button::kFire)->center);
+  input.TouchDown(4, fire, false);
+  const InputSnapshot& touched = input.BeginFrame();
+  EXPECT_FALSE(touched.fire.held);
+  EXPECT_TRUE(touched.pointer.pressedThisFrame);
+  input.TouchMove(4, fire + math::Vec2(30, 0));
+  input.TouchUp(4, fire + math::Vec2(30, 0));
+  EXPECT_EQ(input.BeginFrame().look, math::Vec2(0, 0)) << "its travel turns nothing";
+
+  input.MouseMove(fire);
+  input.MouseButtonDown(MouseButton::kLeft, false);
+  EXPECT_FALSE(input.BeginFrame().fire.held);
+  input.MouseButtonUp(MouseButton::kLeft);
+  input.MouseButtonDown(MouseButton::kLeft);
+  EXPECT_TRUE(input.BeginFrame().fire.held) << "the same press off the widget is the controls'";
+}
+
 }  // namespace
 }  // namespace input

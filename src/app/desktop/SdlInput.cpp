@@ -68,7 +68,8 @@ void SdlInput::BeforeFrame() {
   // fire button over those would hide them and swallow their presses.
   const bool live = Live();
   if (captured_ && !live) SetCaptured(false);
-  engine_.Get<input::InputModule>().system().SetTouchControlsEnabled(live);
+  // While the mouse is captured the controls are not drawn, so no finger may press them unseen either.
+  engine_.Get<input::InputModule>().system().SetTouchControlsEnabled(live && !captured_);
 }
 
 int SdlInput::FingerSlot(SDL_FingerID id, bool create) {

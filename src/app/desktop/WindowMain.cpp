@@ -171,6 +171,14 @@ int Run(const headless::CommandLine& cl) {
   }
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
+  // Without vsync nothing paces the loop: a player's run is held to the display's refresh rate instead of
+  // spinning a core. Measured runs (--frames, --screenshot) go as fast as they can.
+  Uint64 pace = 0;
+  if (!window->vsync() && !cl.frames && !cl.screenshot) {
+    SDL_DisplayMode mode;
+    const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    pace = frequency / static_cast<Uint64>(hz);
+  }
   const Uint64 start = SDL_GetPerformanceCounter();
   Uint64 last = start;
   std::uint64_t frames = 0;
@@ -202,6 +210,10 @@ int Run(const headless::CommandLine& cl) {
     ++frames;
     // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
     if (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED) SDL_Delay(10);
+    if (pace) {
+      const Uint64 spent = SDL_GetPerformanceCounter() - now;
+      if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000 / frequency));
+    }
 
     device::Device& device = device::DefaultDevice();
     if (engine.quitRequested() || device.QuitRequested()) running = false;

@@ -8,11 +8,6 @@
 //   build/desktop_bench                      all cases
 //   build/desktop_bench --benchmark_filter=Cubes
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,51 +15,19 @@
 #include <optional>
 #include <string>
 
-extern char** environ;
+#include "e2e/Xvfb.h"
 
 namespace {
 
 constexpr int kWarmFrames = 60;
 constexpr int kFrames = 600;
 
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                          "1280x720x24", "-nolisten",  "tcp",      nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::optional<std::string>& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<std::string> display_;
-};
-
-Xvfb& Server() {
-  static Xvfb server;
-  return server;
+// The benchmark's own X server, started once.
+const std::optional<std::string>& Display() {
+  static e2e::Xvfb server;
+  static std::string error;
+  static const std::optional<std::string> display = server.Start(error);
+  return display;
 }
 
 std::filesystem::path Program() {
@@ -75,7 +38,7 @@ std::filesystem::path Program() {
 // `output`) when it did not run.
 std::optional<double> LoopSeconds(const std::string& args, int frames, std::string& output) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "longshot-desktop-bench";
-  const std::string command = "DISPLAY=" + *Server().display() +
+  const std::string command = "DISPLAY=" + *Display() +
                               " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0 '" +
                               Program().string() + "' --data-dir '" + data.string() + "' " + args +
                               " --frames " + std::to_string(frames) + " 2>&1";
@@ -97,7 +60,7 @@ std::optional<double> LoopSeconds(const std::string& args, int frames, std::stri
 }
 
 void WindowFrames(benchmark::State& state, const std::string& args) {
-  if (!Server().display()) {
+  if (!Display()) {
     state.SkipWithError("Xvfb does not start (install xvfb)");
     return;
   }

@@ -21,17 +21,22 @@ namespace {
 
 using Prefs = PlayerPrefsManager;
 
+// The stored current level of story `map` (1 or 2).
+int StoredLevel(int map) {
+  return map == 1 ? Prefs::GetCurrentLevelOfStoryOne() : Prefs::GetCurrentLevelOfStoryTwo();
+}
+
+// The reward table of story `map` (1 or 2): one entry per level, so its length is the story's level count.
+const std::vector<int>& CashTable(const GameData& data, int map) {
+  return map == 1 ? data.levelCash_StoryOne : data.levelCash_StoryTwo;
+}
+
 // "level_complete_1" / "level_fail_2" ...: `prefix` + the story, with the story's current level number.
 // Other "Map" values send nothing.
 void ReportLevelEvent(const char* prefix) {
   const int map = Prefs::GetMap();
-  int level = 0;
-  if (map == 1)
-    level = Prefs::GetCurrentLevelOfStoryOne();
-  else if (map == 2)
-    level = Prefs::GetCurrentLevelOfStoryTwo();
-  else
-    return;
+  if (map != 1 && map != 2) return;
+  const int level = StoredLevel(map);
   analytics::Reporter().Send(std::string(prefix) + std::to_string(map),
                              {{"level_index", std::to_string(level)}});
 }
@@ -78,8 +83,7 @@ void GameStateManager::MenuInputPause() {
     ResumeGame();
     return;
   }
-  const bool ended = IsShown(levelCompletedScreen) || IsShown(levelFailScreen);
-  if (IsShown(pauseButton) && !ended && engine().time().timeScale > 0) PauseGame();
+  if (IsShown(pauseButton) && !endShown_ && engine().time().timeScale > 0) PauseGame();
 }
 
 void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
@@ -100,11 +104,11 @@ void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
   // number past the story's end can be stored by NextButton after the last level).
   const int map = Prefs::GetMap();
   if (map == 1 || map == 2) {
-    const int level = map == 1 ? Prefs::GetCurrentLevelOfStoryOne() : Prefs::GetCurrentLevelOfStoryTwo();
+    const int level = StoredLevel(map);
     if (!gameData) {
       engine::Log::Error("GameStateManager: no gameData is set; the level's reward cannot be looked up");
     } else {
-      const std::vector<int>& table = map == 1 ? gameData->levelCash_StoryOne : gameData->levelCash_StoryTwo;
+      const std::vector<int>& table = CashTable(*gameData, map);
       const int index = level - 1;
       if (index >= 0 && index < static_cast<int>(table.size()))
         levelCash = table[static_cast<std::size_t>(index)];
@@ -169,9 +173,7 @@ void GameStateManager::TimeDown() {
 }
 
 void GameStateManager::TimeFailed() {
-  if (endShown_) return;
-  endShown_ = true;
-  EndPlayerControls();
+  if (!BeginEnd("time-over")) return;
   engine().SetTimeScale(1);
   timeCheck = false;
   SetShown(levelFailScreen, true);
@@ -195,15 +197,7 @@ void GameStateManager::LevelFailed(float time) {
 
 void GameStateManager::LevelCompleted() {
   timeCheck = false;
-  // A run ends once. Two complete ends can fall due in the same frame (the last kill and a freed hostage,
-  // or a mine blast after the last kill), and the game runs on behind the time-over screen, where the last
-  // kill would still schedule one: a second end would pay the reward, or report the run, twice.
-  if (endShown_) {
-    engine::Log::Info("GameStateManager: the run has already ended; a further complete end is ignored");
-    return;
-  }
-  endShown_ = true;
-  EndPlayerControls();
+  if (!BeginEnd("complete")) return;
 
   if (!Prefs::IsSet(Prefs::GetRateGame()) && rateScreenCounter % 2 == 0) SetShown(gameRateScreen, true);
   ReportLevelEvent("level_complete_");
@@ -224,32 +218,33 @@ void GameStateManager::LevelCompleted() {
   engine().SetTimeScale(0);
 }
 
-void GameStateManager::EndPlayerControls() {
+bool GameStateManager::BeginEnd(const char* which) {
+  // A run ends once. Two complete ends can fall due in the same frame (the last kill and a freed hostage,
+  // or a mine blast after the last kill), and the game runs on behind the time-over screen, where a last
+  // kill or a death would still schedule one: a second end would pay the reward, or report the run,
+  // twice, or rewrite the screen that is up.
+  if (endShown_) {
+    engine::Log::Info(std::string("GameStateManager: the run has already ended; a further ") + which +
+                      " end is ignored");
+    return false;
+  }
+  endShown_ = true;
   // The end screen's buttons are the player's controls now; the time-over screen lets the game run on
   // behind it, where the gun would otherwise still fire at a click.
   engine().Get<input::InputModule>().SetPlayerControls(false);
+  return true;
 }
 
 bool GameStateManager::LastLevelOfStory() const {
   const int map = Prefs::GetMap();
   if ((map != 1 && map != 2) || !gameData) return false;
-  // The designer table holds a reward for every level: its length is the story's level count. NEXT past
-  // it would start a level that has no record, no enemies and no reward.
-  const std::size_t levels =
-      map == 1 ? gameData->levelCash_StoryOne.size() : gameData->levelCash_StoryTwo.size();
-  const int level = map == 1 ? Prefs::GetCurrentLevelOfStoryOne() : Prefs::GetCurrentLevelOfStoryTwo();
-  return level >= static_cast<int>(levels);
+  // NEXT past the story's last level would start a level that has no record, no enemies and no reward.
+  return StoredLevel(map) >= static_cast<int>(CashTable(*gameData, map).size());
 }
 
 void GameStateManager::LevelFailed() {
   timeCheck = false;
-  // As for the complete end: a death behind the time-over or the complete screen changes neither.
-  if (endShown_) {
-    engine::Log::Info("GameStateManager: the run has already ended; a further fail end is ignored");
-    return;
-  }
-  endShown_ = true;
-  EndPlayerControls();
+  if (!BeginEnd("fail")) return;
   ReportLevelEvent("level_fail_");
   SetShown(levelFailScreen, true);
   engine().SetTimeScale(0);

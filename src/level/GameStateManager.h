@@ -122,8 +122,10 @@ class GameStateManager : public engine::Component {
   void HideObjGPText();
   void CalculateCashForLevel(int c);
 
-  // Switches the player's controls off for an end screen (OkButton switches them on).
-  void EndPlayerControls();
+  // The start of an end screen (`which`: "complete", "fail", "time-over"): false, logged, when the run has
+  // already ended; otherwise marks it ended and switches the player's controls off (OkButton switches
+  // them on).
+  bool BeginEnd(const char* which);
   // The stored level is the last of its story's designer table (false outside the two stories).
   bool LastLevelOfStory() const;
   // The menu input's pause and resume (see the top of this file); each tick.

@@ -8,6 +8,7 @@
 //   build/desktop_bench                      all cases
 //   build/desktop_bench --benchmark_filter=Cubes
 #include <benchmark/benchmark.h>
+#include "BuildPaths.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,7 @@
 // The cost of one frame of a level: story one, level 1, the player holding an SMG's trigger, 100 enemies
 // alive with their AI switched on.
 #include <benchmark/benchmark.h>
+#include "BuildPaths.h"
 
 #include "app/headless/Session.h"
 #include "foundations/PlayerPrefsManager.h"

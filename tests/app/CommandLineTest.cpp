@@ -1,6 +1,7 @@
 // The real program, run as a player or CI would run it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include "BuildPaths.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,5 @@
 #include "E2eSupport.h"
+#include "BuildPaths.h"
 
 #include "Xvfb.h"
 

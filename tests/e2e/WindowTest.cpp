@@ -3,6 +3,7 @@
 // shadows, and a canvas with a crosshair, an ammo readout, a health bar, a toggle, a slider and a PLAY
 // button. Each test reads the screenshot by regions.
 #include <gtest/gtest.h>
+#include "BuildPaths.h"
 
 #include <filesystem>
 #include <iostream>

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "foundations/GameData.h"
 
 #include <gtest/gtest.h>

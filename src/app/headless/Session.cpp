@@ -1,4 +1,5 @@
 #include "app/headless/Session.h"
+#include "BuildPaths.h"
 
 #include <unistd.h>
 #include <cstdlib>

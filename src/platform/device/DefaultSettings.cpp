@@ -1,4 +1,5 @@
 #include "platform/device/DefaultSettings.h"
+#include "BuildPaths.h"
 
 #include <memory>
 #include <utility>

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "platform/device/Settings.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,15 @@
 
 namespace desktop {
 
+namespace {
+// ImGui's own shaders: GLSL ES 3.00 on the browser's WebGL2.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kShaderVersion = "#version 300 es";
+#else
+constexpr const char* kShaderVersion = "#version 330 core";
+#endif
+}  // namespace
+
 Frontend::Frontend(Window& window, engine::Engine& engine, const SdlInput& input)
     : window_(window), engine_(engine), input_(input), ui_(fonts_) {}
 
@@ -33,7 +42,7 @@ bool Frontend::Init(std::string& error) {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   fonts_.Load();
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(kShaderVersion)) {
     error = "the ImGui OpenGL 3 back end does not start";
     return false;
   }

@@ -24,8 +24,22 @@ GlFramebuffer MakeFramebuffer() {
 }
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// WebGL2 compiles GLSL ES 3.00: the desktop's shaders build there under its version line, with the
+// precisions ES asks a fragment shader to state.
+constexpr const char* kDesktopVersion = "#version 330 core";
+constexpr const char* kEsHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\nprecision highp samplerCube;\n";
+#endif
+
 GLuint Compile(GLenum stage, const char* source, const char* name, std::string& error) {
   GLuint shader = glCreateShader(stage);
+#ifdef __EMSCRIPTEN__
+  std::string es(source);
+  if (es.starts_with(kDesktopVersion)) es = kEsHeader + es.substr(std::string_view(kDesktopVersion).size());
+  source = es.c_str();
+#endif
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   GLint ok = 0;

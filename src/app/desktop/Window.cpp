@@ -6,6 +6,15 @@
 
 namespace desktop {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// The browser's animation frame paces the page's loop; there is no swap interval to ask for.
+constexpr bool kBrowserPaced = true;
+#else
+constexpr bool kBrowserPaced = false;
+#endif
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display for a window (") + SDL_GetError() +
@@ -13,9 +22,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   auto window = std::make_unique<Window>(Key{});
+#ifdef __EMSCRIPTEN__
+  // A browser offers WebGL2, which is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -34,7 +50,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   SDL_GL_MakeCurrent(window->window_, window->context_);
-  if (options.vsync) {
+  if (options.vsync && !kBrowserPaced) {
     window->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     if (!window->vsync_) engine::Log::Info("window: the driver offers no vsync; frames are not paced");
   } else {

@@ -20,10 +20,22 @@
 #include "platform/device/DefaultSettings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/store/DefaultStore.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebPlatform.h"
+#endif
 
 namespace desktop {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser paces frames itself (its animation frame), keeps the store's file only in memory until the
+// page copies it to IndexedDB, and opens addresses in a tab.
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 constexpr const char* kInputScriptVariable = "LONGSHOT_INPUT_SCRIPT";
 
@@ -132,9 +144,14 @@ int Run(const headless::CommandLine& cl) {
   // The window is the one place an accepted address really opens in the browser; a quit request and the
   // keep-awake wish reach the window system in the loop below (a desktop has nothing to vibrate: the
   // device only logs it).
-  device::SetDefaultDevice(std::make_unique<device::Device>(
-      device::Device::Config{.packageIdentifier = device::DefaultSettings().PackageIdentifier(),
-                             .launcher = device::Device::Launcher::kSpawn}));
+  device::Device::Config deviceConfig{.packageIdentifier = device::DefaultSettings().PackageIdentifier(),
+                                      .launcher = device::Device::Launcher::kSpawn};
+#ifdef __EMSCRIPTEN__
+  deviceConfig.launcher = device::Device::Launcher::kHandler;
+  deviceConfig.open = web::OpenAddress;
+  store::DefaultStore().OnCommitted(web::StoreCommitted);
+#endif
+  device::SetDefaultDevice(std::make_unique<device::Device>(std::move(deviceConfig)));
 
   SdlInput::SetHints();
   WindowOptions options;
@@ -174,7 +191,7 @@ int Run(const headless::CommandLine& cl) {
   // Without vsync nothing paces the loop: a player's run is held to the display's refresh rate instead of
   // spinning a core. Measured runs (--frames, --screenshot) go as fast as they can.
   Uint64 pace = 0;
-  if (!window->vsync() && !cl.frames && !cl.screenshot) {
+  if (!kBrowser && !window->vsync() && !cl.frames && !cl.screenshot) {
     SDL_DisplayMode mode;
     const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     pace = frequency / static_cast<Uint64>(hz);
@@ -182,9 +199,10 @@ int Run(const headless::CommandLine& cl) {
   const Uint64 start = SDL_GetPerformanceCounter();
   Uint64 last = start;
   std::uint64_t frames = 0;
-  bool running = true;
   math::Vec2 scriptMouse{0, 0};
-  while (running) {
+  // One frame; false when the game is to end.
+  const auto frame = [&]() -> bool {
+    bool running = true;
     const std::uint64_t next = engine.time().frameCount + 1;
     if (script)
       for (const ScriptedEvent& e : script->TakeDue(next)) {
@@ -209,7 +227,7 @@ int Run(const headless::CommandLine& cl) {
     window->Swap();
     ++frames;
     // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
-    if (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED) SDL_Delay(10);
+    if (!kBrowser && (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(10);
     if (pace) {
       const Uint64 spent = SDL_GetPerformanceCounter() - now;
       if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000 / frequency));
@@ -222,10 +240,20 @@ int Run(const headless::CommandLine& cl) {
         SDL_DisableScreenSaver();
       else
         SDL_EnableScreenSaver();
+#ifdef __EMSCRIPTEN__
+      web::KeepScreenAwake(device.ScreenNeverSleeps());
+#endif
     }
     if (cl.frames && static_cast<long long>(frames) >= *cl.frames) running = false;
     if (frontend->screenshotDone()) running = false;
+    return running;
+  };
+#ifdef __EMSCRIPTEN__
+  web::RunMainLoop(frame);
+#else
+  while (frame()) {
   }
+#endif
   const double seconds =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
   char line[160];

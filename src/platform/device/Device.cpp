@@ -115,6 +115,15 @@ bool Device::OpenUrl(std::string_view address) {
     opened_.push_back(std::move(accepted));
     return true;
   }
+  if (config_.launcher == Launcher::kHandler) {
+    if (!config_.open || !config_.open(accepted)) {
+      engine::Log::Warning("device: the address '" + accepted + "' did not open");
+      return false;
+    }
+    engine::Log::Info("device: opening " + accepted);
+    opened_.push_back(std::move(accepted));
+    return true;
+  }
   if (!Spawn(accepted)) return false;
   engine::Log::Info("device: opening " + accepted + " with " + config_.launcherProgram);
   opened_.push_back(std::move(accepted));

@@ -11,7 +11,9 @@
 //   /dev/null, stdout joined to stderr (it must never write into a report on stdout) and none of the game's
 //   other files open. OpenUrl() does not wait for it; a helper thread reaps it when it ends (no zombie) and
 //   logs a non-zero exit status while this Device lives. With Launcher::kRecord (headless runs, tests) an
-//   accepted address is only recorded. In both modes accepted addresses are listed by OpenedAddresses().
+//   accepted address is only recorded. With Launcher::kHandler the front end's `open` gets the accepted
+//   address (the browser build opens it in a new tab); its false is a failure, logged. In every mode
+//   accepted addresses that opened are listed by OpenedAddresses().
 // - Vibrate() counts, logs and forwards to the handler the front end installs (none headless).
 // - Quit() only raises a request: the main loop reads QuitRequested() and ends the program in order.
 // - SetScreenNeverSleeps() records the wish; the front end applies it to the window system.
@@ -28,12 +30,13 @@ namespace device {
 
 class Device {
  public:
-  enum class Launcher { kSpawn, kRecord };
+  enum class Launcher { kSpawn, kRecord, kHandler };
 
   struct Config {
     std::string packageIdentifier;
     Launcher launcher = Launcher::kRecord;  // launching a browser is opted into by the desktop program
     std::string launcherProgram = "xdg-open";
+    std::function<bool(const std::string& address)> open;  // Launcher::kHandler only
   };
 
   explicit Device(Config config);

@@ -282,7 +282,10 @@ class KeyValueStore::Impl {
   void Write(sqlite3_stmt* s, std::string_view action, std::string_view key) {
     if (s == nullptr) return;
     const int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_DONE) {
+      if (committed_) committed_();
+      return;
+    }
     std::string what(action);
     if (!key.empty()) what += " '" + std::string(key) + "'";
     engine::Log::Error("store: cannot " + what + " in " + Where() + ": " + sqlite3_errmsg(db_.get()) + " (" +
@@ -292,12 +295,15 @@ class KeyValueStore::Impl {
 
   std::string Where() const { return InMemory() ? std::string("the in-memory store") : Quoted(file_); }
 
+  void OnCommitted(std::function<void()> handler) { committed_ = std::move(handler); }
+
  private:
   // Declared first so that it closes after every statement is finalized.
   Db db_;
   Statements st_;
   fs::path file_;
   bool readFailureLogged_ = false;
+  std::function<void()> committed_;
 };
 
 namespace {
@@ -619,6 +625,10 @@ std::vector<KeyValueStore::Entry> KeyValueStore::All() const {
                        sqlite3_errmsg(impl_->Handle()));
   }
   return entries;
+}
+
+void KeyValueStore::OnCommitted(std::function<void()> handler) {
+  impl_->OnCommitted(std::move(handler));
 }
 
 const fs::path& KeyValueStore::File() const {

@@ -23,6 +23,7 @@
 // Threads: one thread at a time (the game's main thread). Not copyable; destroying the store closes the
 // file (the WAL is checkpointed into the main file).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,11 @@ class KeyValueStore {
   // Every entry, sorted by key (byte order), for reports. Values of kinds this store never writes (a blob
   // or an integer beyond 32 bits put there by another tool) are left out.
   std::vector<Entry> All() const;
+
+  // Runs `handler` after every change that was committed (a set, a delete, a delete of all), never after
+  // one that SQLite refused. A front end whose file system keeps the file only in memory (the browser's)
+  // copies it to lasting storage from here. One handler; null removes it.
+  void OnCommitted(std::function<void()> handler);
 
   // The file in use; empty when the store lives in memory.
   const std::filesystem::path& File() const;

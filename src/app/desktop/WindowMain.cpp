@@ -22,6 +22,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/DefaultStore.h"
 #ifdef __EMSCRIPTEN__
+#include "app/web/WebInspect.h"
 #include "app/web/WebPlatform.h"
 #endif
 
@@ -127,11 +128,40 @@ bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
   return false;
 }
 
-int Run(const headless::CommandLine& cl) {
-  headless::Session session({.assets = cl.assets, .dataDir = cl.dataDir, .seed = cl.seed, .dt = cl.dt});
-  engine::Engine& engine = session.engine();
+// What a window run keeps from frame to frame. It lives on the heap: in the browser the frames run after
+// Run() has handed its stack back to the page.
+struct Loop {
+  explicit Loop(const headless::CommandLine& commandLine)
+      : cl(commandLine),
+        session({.assets = cl.assets, .dataDir = cl.dataDir, .seed = cl.seed, .dt = cl.dt}),
+        engine(session.engine()) {}
+  ~Loop() {
+    if (frontend) engine.Get<DrawModule>().draw = nullptr;
+  }
 
+  // Opens the window and starts the first scene; the program's exit code when that fails.
+  std::optional<int> Start();
+  // One frame; false when the game is to end.
+  bool Frame();
+  // After the last frame: the run's summary line; the exit code.
+  int Finish();
+
+  // Declared in the order they are made, so they are destroyed in the reverse order.
+  headless::CommandLine cl;
+  headless::Session session;
+  engine::Engine& engine;
   std::optional<EventScript> script;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<SdlInput> input;
+  std::unique_ptr<Frontend> frontend;
+  std::unique_ptr<AudioDevice> audioDevice;
+  Uint64 frequency = 0, pace = 0, start = 0, last = 0;
+  std::uint64_t frames = 0;
+  math::Vec2 scriptMouse{0, 0};
+  int width = 0, height = 0;
+};
+
+std::optional<int> Loop::Start() {
   if (const char* file = std::getenv(kInputScriptVariable); file && *file) {
     EventScript::Loaded loaded = EventScript::Load(file);
     if (!loaded.script) {
@@ -150,6 +180,7 @@ int Run(const headless::CommandLine& cl) {
   deviceConfig.launcher = device::Device::Launcher::kHandler;
   deviceConfig.open = web::OpenAddress;
   store::DefaultStore().OnCommitted(web::StoreCommitted);
+  web::Inspect(&engine);
 #endif
   device::SetDefaultDevice(std::make_unique<device::Device>(std::move(deviceConfig)));
 
@@ -161,99 +192,89 @@ int Run(const headless::CommandLine& cl) {
   }
   options.fullscreen = cl.fullscreen;
   std::string error;
-  std::unique_ptr<Window> window = Window::Open(options, error);
+  window = Window::Open(options, error);
   if (!window) {
     engine::Log::Error("longshot: " + error);
     return 1;
   }
-  int width = 0, height = 0;
   window->DrawableSize(width, height);
   engine.SetScreenSize(width, height);
 
-  SdlInput input(window->sdl(), engine);
-  auto frontend = std::make_unique<Frontend>(*window, engine, input);
+  input = std::make_unique<SdlInput>(window->sdl(), engine);
+  frontend = std::make_unique<Frontend>(*window, engine, *input);
   if (!frontend->Init(error)) {
     engine::Log::Error("longshot: the 3D view cannot start: " + error);
     return 1;
   }
   if (cl.screenshot)
     frontend->RequestScreenshot(*cl.screenshot, static_cast<std::uint64_t>(cl.atFrame.value_or(1)));
-  auto& drawModule = engine.Get<DrawModule>();
-  drawModule.draw = [&frontend] { frontend->Draw(); };
+  engine.Get<DrawModule>().draw = [this] { frontend->Draw(); };
 
-  AudioDevice audioDevice(engine.Get<audio::AudioModule>());
-  if (!StartScene(engine, cl)) {
-    drawModule.draw = nullptr;
-    return 2;
-  }
+  audioDevice = std::make_unique<AudioDevice>(engine.Get<audio::AudioModule>());
+  if (!StartScene(engine, cl)) return 2;
 
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  frequency = SDL_GetPerformanceFrequency();
   // Without vsync nothing paces the loop: a player's run is held to the display's refresh rate instead of
   // spinning a core. Measured runs (--frames, --screenshot) go as fast as they can.
-  Uint64 pace = 0;
   if (!kBrowser && !window->vsync() && !cl.frames && !cl.screenshot) {
     SDL_DisplayMode mode;
     const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     pace = frequency / static_cast<Uint64>(hz);
   }
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
-  std::uint64_t frames = 0;
-  math::Vec2 scriptMouse{0, 0};
-  // One frame; false when the game is to end.
-  const auto frame = [&]() -> bool {
-    bool running = true;
-    const std::uint64_t next = engine.time().frameCount + 1;
-    if (script)
-      for (const ScriptedEvent& e : script->TakeDue(next)) {
-        SDL_Event event = ToSdl(e, window->sdl(), scriptMouse);
-        SDL_PushEvent(&event);
-      }
-    // The controls follow what the last frame showed before this frame's events arrive, so a touch on the
-    // first frame the controls are back is not lost.
-    input.BeforeFrame();
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-      if (!input.Handle(event)) running = false;
-    window->DrawableSize(width, height);
-    if (width != engine.screenWidth() || height != engine.screenHeight()) engine.SetScreenSize(width, height);
+  start = SDL_GetPerformanceCounter();
+  last = start;
+  return std::nullopt;
+}
 
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt =
-        frames == 0 ? 1.0f / 60.0f
-                    : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
-    last = now;
-    engine.Frame(dt);
-    window->Swap();
-    ++frames;
-    // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
-    if (!kBrowser && (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(10);
-    if (pace) {
-      const Uint64 spent = SDL_GetPerformanceCounter() - now;
-      if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000 / frequency));
+bool Loop::Frame() {
+  bool running = true;
+  const std::uint64_t next = engine.time().frameCount + 1;
+  if (script)
+    for (const ScriptedEvent& e : script->TakeDue(next)) {
+      SDL_Event event = ToSdl(e, window->sdl(), scriptMouse);
+      SDL_PushEvent(&event);
     }
+  // The controls follow what the last frame showed before this frame's events arrive, so a touch on the
+  // first frame the controls are back is not lost.
+  input->BeforeFrame();
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    if (!input->Handle(event)) running = false;
+  window->DrawableSize(width, height);
+  if (width != engine.screenWidth() || height != engine.screenHeight()) engine.SetScreenSize(width, height);
 
-    device::Device& device = device::DefaultDevice();
-    if (engine.quitRequested() || device.QuitRequested()) running = false;
-    if (device.ScreenNeverSleeps() != !SDL_IsScreenSaverEnabled()) {
-      if (device.ScreenNeverSleeps())
-        SDL_DisableScreenSaver();
-      else
-        SDL_EnableScreenSaver();
-#ifdef __EMSCRIPTEN__
-      web::KeepScreenAwake(device.ScreenNeverSleeps());
-#endif
-    }
-    if (cl.frames && static_cast<long long>(frames) >= *cl.frames) running = false;
-    if (frontend->screenshotDone()) running = false;
-    return running;
-  };
-#ifdef __EMSCRIPTEN__
-  web::RunMainLoop(frame);
-#else
-  while (frame()) {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const float dt = frames == 0
+                       ? 1.0f / 60.0f
+                       : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+  last = now;
+  engine.Frame(dt);
+  window->Swap();
+  ++frames;
+  // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
+  if (!kBrowser && (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(10);
+  if (pace) {
+    const Uint64 spent = SDL_GetPerformanceCounter() - now;
+    if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000 / frequency));
   }
+
+  device::Device& device = device::DefaultDevice();
+  if (engine.quitRequested() || device.QuitRequested()) running = false;
+  if (device.ScreenNeverSleeps() != !SDL_IsScreenSaverEnabled()) {
+    if (device.ScreenNeverSleeps())
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+#ifdef __EMSCRIPTEN__
+    web::KeepScreenAwake(device.ScreenNeverSleeps());
 #endif
+  }
+  if (cl.frames && static_cast<long long>(frames) >= *cl.frames) running = false;
+  if (frontend->screenshotDone()) running = false;
+  return running;
+}
+
+int Loop::Finish() {
   const double seconds =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
   char line[160];
@@ -262,12 +283,24 @@ int Run(const headless::CommandLine& cl) {
                 seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, width, height,
                 window->vsync() ? "on" : "off");
   engine::Log::Info(line);
-  drawModule.draw = nullptr;
   if (cl.screenshot && !frontend->screenshotDone())
     engine::Log::Error("screenshot: frame " + std::to_string(cl.atFrame.value_or(1)) +
                        " never came (the game stopped after frame " + std::to_string(frames) + ")");
   const bool screenshotFailed = cl.screenshot && !frontend->screenshotOk();
   return screenshotFailed ? 1 : 0;
+}
+
+int Run(const headless::CommandLine& cl) {
+  auto loop = std::make_unique<Loop>(cl);
+  if (const std::optional<int> failed = loop->Start()) return *failed;
+#ifdef __EMSCRIPTEN__
+  // The page runs the frames for as long as the tab lives; the loop is never taken down.
+  web::RunMainLoop([run = loop.release()] { return run->Frame(); });
+#else
+  while (loop->Frame()) {
+  }
+  return loop->Finish();
+#endif
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class Device {
     std::string packageIdentifier;
     Launcher launcher = Launcher::kRecord;  // launching a browser is opted into by the desktop program
     std::string launcherProgram = "xdg-open";
-    std::function<bool(const std::string& address)> open;  // Launcher::kHandler only
+    std::function<bool(const std::string& address)> open = nullptr;  // Launcher::kHandler only
   };
 
   explicit Device(Config config);

@@ -18,6 +18,7 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import dialogs  # noqa: E402
 import hud  # noqa: E402
 import story_one  # noqa: E402
 import story_two  # noqa: E402
@@ -38,7 +39,9 @@ def outputs():
         scene, areas, solids, hazards = module.scene()
         files["scenes/%s.json" % story] = scene
         report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
-    files["scenes/Menus.json"] = hud.title_scene("LONGSHOT", "Sniper missions in two stories")
+    menus = hud.title_scene("LONGSHOT", "Sniper missions in two stories")
+    menus["objects"].append(dialogs.dialog_canvas())
+    files["scenes/Menus.json"] = menus
     files["scenes/Boot.json"] = hud.title_scene("LONGSHOT", "Loading...")
     # assets/data/ is the designers' own, edited by hand and never written from here; the scenes spawn the
     # player from the template the designer table names, so that name must be one this file writes.

@@ -21,6 +21,7 @@
 #include "platform/store/DefaultStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiModule.h"
+#include "services/AdsManager.h"
 
 namespace headless {
 
@@ -75,6 +76,25 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   engine_->Get<render::RenderModule>();
   engine_->Get<anim::AnimModule>();
   engine_->Get<audio::AudioModule>();
+}
+
+bool Session::StartServicesPastBoot(std::string* error) {
+  engine::Engine& e = *engine_;
+  if (game::AdsManager::instance) return true;
+  if (!e.buildList().empty() && e.activeSceneName() == e.buildList().front()) return true;
+  std::string hint;
+  const engine::Template* t = nullptr;
+  try {
+    t = e.content().FindTemplate("AdsManager", &hint);
+  } catch (const std::exception& ex) {
+    hint = ex.what();
+  }
+  if (!t) {
+    if (error) *error = "the rewarded-video service's template AdsManager does not load: " + hint;
+    return false;
+  }
+  e.Instantiate(*t);
+  return true;
 }
 
 Session::~Session() {

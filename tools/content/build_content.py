@@ -41,11 +41,13 @@ def outputs():
         report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
     files["scenes/Menus.json"] = menus.menus_scene()
     files["scenes/Boot.json"] = menus.boot_scene()
-    # The designer table keeps its hand-edited values; only the player template is set from here.
+    # assets/data/ is the designers' own, edited by hand and never written from here; the scenes spawn the
+    # player from the template the designer table names, so that name must be one this file writes.
     with open(os.path.join(ASSETS, "data", "GameData.json")) as f:
-        data = json.load(f)
-    data["playerTemplate"] = "Player"
-    files["data/GameData.json"] = data
+        player = json.load(f).get("playerTemplate")
+    if "templates/%s.json" % player not in files:
+        faults.append("assets/data/GameData.json: playerTemplate %r is no template written here (written: %s)"
+                      % (player, ", ".join(sorted(n[10:-5] for n in files if n.startswith("templates/")))))
     return files, report, faults
 
 
@@ -59,7 +61,7 @@ def main():
     stale = []
     for rel, data in sorted(files.items()):
         path = os.path.join(ASSETS, rel)
-        text = dumps(data) if not rel.startswith("data/") else json.dumps(data, indent=2, ensure_ascii=False) + "\n"
+        text = dumps(data)
         old = open(path).read() if os.path.exists(path) else None
         if old == text:
             continue

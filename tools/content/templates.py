@@ -184,7 +184,18 @@ def crate_debris():
     return obj("CrateDebris", children=planks)
 
 
+def ads_manager():
+    """The rewarded-video service, made once at boot (or by the runner for a run that starts past it). Its
+    identifiers stay empty here: the service reads them from assets/settings.json, where every ad
+    identifier lives."""
+    return {
+        "name": "AdsManager",
+        "components": [{"type": "AdsManager", "adMode": "TestMode"}],
+    }
+
+
 ALL = {
+    "AdsManager": ads_manager,
     "Player": player,
     "Enemy": enemy,
     "Mine": mine,

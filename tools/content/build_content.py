@@ -40,9 +40,8 @@ def outputs():
         scene, areas, solids, hazards = module.scene()
         files["scenes/%s.json" % story] = scene
         report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
-    # The message dialog of the menu scene, over its screens; the boot makes the rewarded-video service.
+    # The message dialog of the menu scene, over its screens.
     menus.EXTRA_ROOTS.append(dialogs.dialog_canvas())
-    menus.BOOT_FIELDS.setdefault("adsManager", "AdsManager")
     files["scenes/Menus.json"] = menus.menus_scene()
     files["scenes/Boot.json"] = menus.boot_scene()
     # assets/data/ is the designers' own, edited by hand and never written from here; the scenes spawn the

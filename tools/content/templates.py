@@ -99,7 +99,13 @@ def enemy():
         position=[0.24, 1.28, 0.32],
         children=[
             obj("Barrel", scale=[0.07, 0.09, 0.7], components=[renderer("Cube", "dark", name="Gunmetal")]),
-            obj("Muzzle", position=[0, 0.02, 0.38]),
+            # The glint an enemy's muzzle shows while it takes aim after noticing the player: the warning
+            # a player gets before the first shot.
+            obj("Muzzle", position=[0, 0.02, 0.38], children=[
+                obj("Glint", active=False, scale=[0.16, 0.16, 0.16],
+                    components=[renderer("Sphere", [1.0, 0.95, 0.7], name="Glint", shadows=False,
+                                         blend="Additive")]),
+            ]),
         ],
     )
     animator = comp("Animator", controller={
@@ -118,7 +124,8 @@ def enemy():
             comp("DamageReceiver", enabled=False, kind="Character", hitPoints=100,
                  onDeath=[{"target": "Enemy#NPCEnemey", "call": "Dead"}]),
             comp("NpcAi", enabled=False, walkSpeed=1.5, runSpeed=3.5, sightRange=45, fieldOfView=120,
-                 eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6),
+                 eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6,
+                 warnSound="Enemy#AudioSource", warnGlint="Enemy/Gun/Muzzle/Glint"),
             comp("NpcAttacker", enabled=False, damage=8, accuracy=0.7, maxSpread=8, fireInterval=1.0,
                  range=40, muzzle="Enemy/Gun/Muzzle", fireSound="Enemy#AudioSource"),
             comp("MinimapMarker", enabled=False, color=[0.9, 0.15, 0.1, 1], icon="Arrow", size=9),

@@ -15,7 +15,7 @@ namespace {
 constexpr std::array<float, 4> kAccuracy = {0.1f, 0.25f, 0.5f, 0.7f};
 constexpr std::array<float, 4> kReaction = {2.5f, 1.8f, 1.1f, 0.6f};
 constexpr std::array<int, 4> kBurst = {2, 3, 4, 5};
-constexpr std::array<float, 4> kPause = {5.0f, 4.5f, 3.0f, 2.0f};
+constexpr std::array<float, 4> kPause = {6.0f, 5.5f, 3.5f, 2.0f};
 // What the last level of a story adds to the aim and takes off the waits.
 constexpr float kLateAccuracy = 0.2f;
 constexpr float kLateReactionCut = 0.4f;

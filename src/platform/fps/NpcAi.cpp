@@ -5,11 +5,8 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
-<<<<<<< HEAD
-#include "platform/audio/AudioSource.h"
-=======
 #include "platform/anim/Figure.h"
->>>>>>> main
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/DamageReceiver.h"
 #include "platform/fps/NoiseEvents.h"

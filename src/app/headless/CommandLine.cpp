@@ -39,6 +39,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--at-frame", out.atFrame, "Frame of the screenshot")->check(CLI::PositiveNumber);
   app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen");
   app.add_option("--size", size, "Window size WxH (default 1280x720)");
+  app.add_option("--quality", out.quality,
+                 "Rendering quality of this window run, 0 (low) to 5 (high), over the stored setting")
+      ->check(CLI::Range(0, 5));
   CLI::App* validate = app.add_subcommand("validate", "Check every scene, template and data file");
   std::string validateDir;
   validate->add_option("ASSETS_DIR", validateDir, "Folder to check (default: the game's assets)");

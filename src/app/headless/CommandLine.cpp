@@ -175,10 +175,15 @@ int RunAutoplayCommand(const CommandLine& cl) {
     std::cerr << "longshot: " << e.what() << "\n";
     return 2;
   }
-  engine::Json report = {{"outcome", r.outcome},     {"story", options.story},
-                         {"level", options.level},   {"shotsFired", r.shotsFired},
-                         {"hits", r.hits},           {"headshots", r.headshots},
-                         {"timeTaken", r.timeTaken}, {"cashEarned", r.cashEarned},
+  engine::Json report = {{"outcome", r.outcome},
+                         {"story", options.story},
+                         {"level", options.level},
+                         {"shotsFired", r.shotsFired},
+                         {"hits", r.hits},
+                         {"headshots", r.headshots},
+                         {"timeTaken", r.timeTaken},
+                         {"cashEarned", r.cashEarned},
+                         {"enemies_left", r.enemiesLeft},
                          {"frames", r.frames}};
   if (!r.error.empty()) report["error"] = r.error;
   std::cout << report.dump(2) << std::endl;

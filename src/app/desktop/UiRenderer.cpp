@@ -373,7 +373,7 @@ void UiRenderer::DrawCanvases(ImDrawList& list, engine::Engine& engine, const Po
       engine::Component* c = object.component(i);
       if (!c->Alive() || !c->enabled()) continue;
       if (auto* text = dynamic_cast<ui::Text*>(c))
-        DrawText(list, text->text, {}, static_cast<float>(text->fontSize) * scale, text->color, rect,
+        DrawText(list, text->text, text->font, static_cast<float>(text->fontSize) * scale, text->color, rect,
                  text->alignment, true);
     }
     return true;

@@ -11,6 +11,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawOrder.h"
+#include "services/Settings.h"
 
 namespace headless {
 
@@ -469,6 +470,8 @@ void ScenarioRunner::Prepare(const Json& scenario) {
     }
   }
   std::string start = scenario.value("start", std::string("Boot"));
+  // The stored view settings hold from the first frame of every start.
+  game::Settings::ApplyStoredView(engine());
   if (!engine().LoadSceneNow(start))
     throw BadInput("start scene '" + start + "': " + engine().lastLoadError());
 }

@@ -88,7 +88,7 @@ TEST_F(CommandLineTest, BrokenScenarioFileIsBadInput) {
 TEST_F(CommandLineTest, DataDirKeepsProgressBetweenRuns) {
   fs::path data = dir / "data";
   fs::path first =
-      Write("first.json", R"({"store": {"Cash": 250, "PlayerName": "Ana"}, "steps": [{"frames": 1}]})");
+      Write("first.json", R"({"store": {"FirstRun2": 3, "Cash": 250, "PlayerName": "Ana"}, "steps": [{"frames": 1}]})");
   fs::path second =
       Write("second.json",
             R"({"steps": [{"expect": {"store": {"Cash": 250, "PlayerName": "Ana", "Map": null}}}]})");

@@ -15,6 +15,7 @@
 #include "app/headless/CommandLine.h"
 #include "app/headless/Session.h"
 #include "foundations/PlayerPrefsManager.h"
+#include "level/Splash.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/device/DefaultDevice.h"
 #include "platform/device/DefaultSettings.h"
@@ -104,6 +105,10 @@ SDL_Event ToSdl(const ScriptedEvent& e, SDL_Window* window, math::Vec2& mouse) {
 bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
   std::string scene = engine.buildList().empty() ? std::string() : engine.buildList().front();
   if (cl.story && cl.level) {
+    // The shortcut past the boot: an empty store gets the same first-run defaults the boot writes, so the
+    // level plays as after a fresh install (auto fire on, the starting cash).
+    if (game::PlayerPrefsManager::GetFirstRun() == 0)
+      game::Splash::WriteFirstRunDefaults(engine, game::Splash::kDefaultStartingScore);
     game::PlayerPrefsManager::SetSMap(*cl.story);
     if (*cl.story == 1)
       game::PlayerPrefsManager::SetCurrentLevelOfStoryOne(*cl.level);

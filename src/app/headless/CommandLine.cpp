@@ -185,6 +185,11 @@ int Main(int argc, char** argv, const std::function<int(const CommandLine&)>& wi
   CommandLine cl;
   if (auto code = ParseCommandLine(argc, argv, cl)) return *code;
   if (cl.assets.empty()) cl.assets = DefaultAssetsDir(argc > 0 ? argv[0] : nullptr);
+  if (cl.assets.empty() && !(cl.validate && !cl.validateDir.empty())) {
+    std::cerr << "longshot: no assets folder found beside the program (looked for assets/ next to it, one "
+                 "folder up, and share/longshot/assets under its prefix); pass --assets DIR\n";
+    return 2;
+  }
   if (cl.validate) return RunValidate(cl.validateDir.empty() ? cl.assets : cl.validateDir);
   if (cl.scenario) return RunScenario(cl);
   if (cl.autoplay) return RunAutoplayCommand(cl);

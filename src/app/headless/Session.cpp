@@ -1,5 +1,4 @@
 #include "app/headless/Session.h"
-#include "BuildPaths.h"
 
 #include <unistd.h>
 #include <cstdlib>
@@ -90,15 +89,27 @@ Session::~Session() {
   }
 }
 
+std::filesystem::path ProgramPath(const char* argv0) {
+  std::error_code ec;
+  // /proc/self/exe names the program even when it was started through PATH or a symbolic link.
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0 && *argv0) exe = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec);
+  return ec ? std::filesystem::path() : exe;
+}
+
+std::vector<std::filesystem::path> AssetsCandidates(const std::filesystem::path& program) {
+  // The program sits in a build folder of the checkout (checkout/build/longshot) or in an installed
+  // tree (prefix/bin/longshot beside prefix/share/longshot/assets); a folder holding both lies next to it.
+  const std::filesystem::path dir = program.parent_path();
+  if (dir.empty()) return {};
+  return {dir / "assets", dir.parent_path() / "assets", dir.parent_path() / "share" / "longshot" / "assets"};
+}
+
 std::filesystem::path DefaultAssetsDir(const char* argv0) {
   std::error_code ec;
-  if (argv0) {
-    std::filesystem::path exe = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec);
-    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-      if (std::filesystem::is_directory(dir / "assets" / "scenes", ec)) return dir / "assets";
-    }
-  }
-  return std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets";
+  for (const auto& dir : AssetsCandidates(ProgramPath(argv0)))
+    if (std::filesystem::is_directory(dir / "scenes", ec)) return dir;
+  return {};
 }
 
 std::filesystem::path DefaultDataDir() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -47,8 +48,12 @@ class Session {
   std::unique_ptr<engine::Engine> engine_;
 };
 
-// The assets folder next to the program (../assets, ../../assets) or, failing that, the source tree's.
+// The assets folder that goes with the program: beside it, one folder up (a build folder of the checkout),
+// or share/longshot/assets of the prefix it is installed under. Empty when none holds a scenes/ folder:
+// the caller says so and asks for --assets.
 std::filesystem::path DefaultAssetsDir(const char* argv0);
+// Where DefaultAssetsDir looks, in order, for the program at `program`.
+std::vector<std::filesystem::path> AssetsCandidates(const std::filesystem::path& program);
 // $XDG_DATA_HOME/longshot, else ~/.local/share/longshot.
 std::filesystem::path DefaultDataDir();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/Figure.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/DamageReceiver.h"
 #include "platform/fps/NoiseEvents.h"
@@ -206,7 +207,16 @@ void NpcAi::Die() {
   // A dead enemy leaves the minimap and falls over (there are no skeletal poses to play).
   for (auto* marker : gameObject().GetComponentsInChildren<widgets::MinimapMarker>(true))
     marker->SetEnabled(false);
-  StartSequence("Fall", FallOver());
+  // An articulated figure falls by its own clip, away from the killing shot; a rigid body topples whole.
+  if (auto* figure = gameObject().GetComponentInChildren<anim::Figure>(true)) {
+    const DamageReceiver* receiver = damageReceiver.Get();
+    math::Vec3 away = receiver ? receiver->lastDirection : math::Vec3(0);
+    if (receiver && glm::length(Flat(away)) < 1e-4f)
+      away = transform().position() - receiver->lastAttackerPosition;
+    figure->fallDirection = Flat(away);
+  } else {
+    StartSequence("Fall", FallOver());
+  }
   SetEnabled(false);
 }
 
@@ -254,7 +264,15 @@ void NpcAi::Tick() {
     case NpcState::Dead:
       break;
   }
-  if (anim::Animator* a = animator.Get()) a->SetFloat(kSpeedParameter, speed);
+  if (anim::Animator* a = animator.Get()) {
+    a->SetFloat(kSpeedParameter, speed);
+    a->SetBool(kAimingParameter, state == NpcState::Attack);
+    // A wound that did not kill flinches.
+    if (const DamageReceiver* receiver = damageReceiver.Get()) {
+      if (receiver->hitPoints < lastHitPoints_) a->SetTrigger(kHitTrigger);
+      lastHitPoints_ = receiver->hitPoints;
+    }
+  }
 }
 
 void NpcAi::Perceive(double now) {

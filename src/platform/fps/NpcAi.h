@@ -23,7 +23,8 @@
 //    patrols again from the nearest waypoint (or idles without a route).
 // Movement goes through the CharacterController on the object (gravity included), or moves the
 // transform when there is none; the object turns toward where it goes at `turnSpeed` degrees a second.
-// An Animator on the object gets the float "Speed" (metres a second) every tick.
+// An Animator on the object gets the float "Speed" (metres a second) and the bool "Aiming" (attacking)
+// every tick, and the trigger "Hit" in the tick after a wound that did not kill.
 //
 // Hearing. NoiseEvents::ReportShot (the player's weapon calls it for every shot that is not silent)
 // reaches every NpcAi enabled on an active object; one within the shot's radius × `hearingMultiplier`
@@ -31,7 +32,9 @@
 //
 // Death. When the DamageReceiver on the object dies: state Dead, movement stops, the Animator (if any)
 // gets the trigger "Die", every collider on the object and below it is switched off (shots pass through
-// the body), the NpcAttacker and this component are switched off.
+// the body), the NpcAttacker and this component are switched off. An anim::Figure below the object is
+// given the fall's direction (the killing shot's, else away from the attacker) and falls by its own clip;
+// without one the whole object topples backward.
 //
 // Content: {"type": "NpcAi", "enabled": false, "patrolRoute": "Routes/North#PatrolRoute",
 //           "sightRange": 40, "fieldOfView": 110, "attackRange": 25}
@@ -61,6 +64,8 @@ class NpcAi : public engine::Component {
  public:
   static constexpr const char* kDieTrigger = "Die";
   static constexpr const char* kSpeedParameter = "Speed";
+  static constexpr const char* kAimingParameter = "Aiming";
+  static constexpr const char* kHitTrigger = "Hit";
 
   engine::Ref<PatrolRoute> patrolRoute;
 
@@ -147,6 +152,7 @@ class NpcAi : public engine::Component {
   double waitUntil_ = -1;
   double searchUntil_ = -1;
   float verticalSpeed_ = 0;
+  float lastHitPoints_ = 1e30f;
   int deathListener_ = 0;
   bool listening_ = false;
 };

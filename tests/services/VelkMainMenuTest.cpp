@@ -1,7 +1,5 @@
 #include "services/VelkMainMenu.h"
 
-#include <gmock/gmock.h>
-
 #include <cmath>
 
 #include "ServicesTestSupport.h"
@@ -15,9 +13,13 @@ namespace game {
 namespace {
 
 // Rectangles of float arithmetic (0.3 × 720 is 216.00001 in floats) compared to a thousandth of a pixel.
-MATCHER_P(RectIs, r, "") {
-  auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
-  return near(arg.x, r.x) && near(arg.y, r.y) && near(arg.width, r.width) && near(arg.height, r.height);
+::testing::AssertionResult RectIs(const gui::Rect& a, const gui::Rect& r) {
+  auto near = [](float x, float y) { return std::abs(x - y) < 1e-3f; };
+  if (near(a.x, r.x) && near(a.y, r.y) && near(a.width, r.width) && near(a.height, r.height))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "{" << a.x << ", " << a.y << ", " << a.width << ", " << a.height << "} is not {" << r.x << ", "
+         << r.y << ", " << r.width << ", " << r.height << "}";
 }
 
 // The layout on screens of both kinds, checked against the arithmetic worked by hand.
@@ -31,10 +33,10 @@ TEST(VelkMainMenuLayoutTest, FixedSizes) {
   // x0 = 0.5 × 1280 − 200 − 5, y0 = 0.3 × 720.
   EXPECT_FLOAT_EQ(l.x0, 435);
   EXPECT_NEAR(l.y0, 216, 1e-3);
-  EXPECT_THAT(l.background, RectIs(gui::Rect{425, 166, 430, 300}));
-  EXPECT_THAT(l.title, RectIs(gui::Rect{425, 166, 430, 40}));
-  EXPECT_THAT(l.left[0], RectIs(gui::Rect{435, 216, 200, 40}));
-  EXPECT_THAT(l.right[4], RectIs(gui::Rect{645, 416, 200, 40}));
+  EXPECT_TRUE(RectIs(l.background, gui::Rect{425, 166, 430, 300}));
+  EXPECT_TRUE(RectIs(l.title, gui::Rect{425, 166, 430, 40}));
+  EXPECT_TRUE(RectIs(l.left[0], gui::Rect{435, 216, 200, 40}));
+  EXPECT_TRUE(RectIs(l.right[4], gui::Rect{645, 416, 200, 40}));
   EXPECT_EQ(l.buttonFontSize, 14);
   EXPECT_EQ(l.titleFontSize, 18);
   // The columns sit symmetrically about the centre line, one spacing apart.
@@ -53,9 +55,9 @@ TEST(VelkMainMenuLayoutTest, ScaledSizesRoundHalvesToEven) {
     EXPECT_EQ(l.titleFontSize, 72);
     EXPECT_NEAR(l.x0, 1200 - 744 - 5, 1e-3);
     EXPECT_NEAR(l.y0, 324, 1e-3);
-    EXPECT_THAT(l.left[2], RectIs(gui::Rect{451, 324 + 2 * 91, 744, 81}));
-    EXPECT_THAT(l.right[3], RectIs(gui::Rect{451 + 754, 324 + 3 * 91, 744, 81}));
-    EXPECT_THAT(l.background, RectIs(gui::Rect{441, 324 - 81 - 10, 30 + 2 * 744, 6 * 91}));
+    EXPECT_TRUE(RectIs(l.left[2], gui::Rect{451, 324 + 2 * 91, 744, 81}));
+    EXPECT_TRUE(RectIs(l.right[3], gui::Rect{451 + 754, 324 + 3 * 91, 744, 81}));
+    EXPECT_TRUE(RectIs(l.background, gui::Rect{441, 324 - 81 - 10, 30 + 2 * 744, 6 * 91}));
   }
   // Exact halves: 0.125 × 500 = 62.5 → 62 and 0.0625 × 1080 = 67.5 → 68; 0.31 × 1080 = 334.8 → 335.
   m.buttonHeightScaled = 0.125f;

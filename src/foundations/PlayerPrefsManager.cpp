@@ -135,6 +135,9 @@ int PlayerPrefsManager::GetGameDifficulty() {
 void PlayerPrefsManager::SetGameDifficulty(int value) {
   Store().SetInt(kGameDifficultyKey, value);
 }
+bool PlayerPrefsManager::HasGameDifficulty() {
+  return Store().HasKey(kGameDifficultyKey);
+}
 
 int PlayerPrefsManager::GetCurrentLevelOfStoryOne() {
   return Store().GetInt(kCurrentLevelOfStoryOneKey);

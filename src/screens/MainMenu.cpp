@@ -6,6 +6,7 @@
 #include "platform/device/DefaultSettings.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
+#include "services/AdsManager.h"
 
 namespace game {
 
@@ -23,7 +24,11 @@ void MainMenu::OnActivate() {
   SetShown(exitButton, true);
 }
 
-void MainMenu::Tick() {}
+void MainMenu::Tick() {
+  // Cleared before the payment, so one raise of the flag pays once.
+  if (AdsManager* ads = AdsManager::instance.Get(); ads && ads->mainMenuReward.exchange(false))
+    GoogleRewardPlayer();
+}
 
 void MainMenu::Click() {
   if (buttonAudioSource) buttonAudioSource->Play();
@@ -35,7 +40,18 @@ void MainMenu::Inform(const std::string& message) {
 
 void MainMenu::GetFreeCoins() {
   Click();
-  NoMainMenuReward();
+  AdsManager* ads = AdsManager::instance.Get();
+  if (!ads) {
+    NoMainMenuReward();
+  } else if (ads->IsEngineRewardedVideoReady()) {
+    ads->ShowEngineRewardedVideoForMainMenu();
+  } else if (ads->IsFacebookRewardedVideoAvailable()) {
+    ads->ShowFacebookRewardedVideo(AdsManager::kMainMenu);
+  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
+    ads->ShowAdmobRewardBasedVideo(AdsManager::kMainMenu);
+  } else {
+    NoMainMenuReward();
+  }
 }
 
 void MainMenu::YesMainMenuReward() {

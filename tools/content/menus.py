@@ -140,7 +140,7 @@ def boot_scene():
         consent,
         *BOOT_PANELS,
     ])
-    splash = comp("Splash", startDelay=3, startingScore=100, gdprPanel="Canvas/Consent",
+    splash = comp("Splash", startDelay=3, startingScore=100, adsManager="AdsManager", gdprPanel="Canvas/Consent",
                   loadingScreen="Canvas/Loading", loadingRadial="Canvas/Loading/Radial#Image",
                   loadingText="Canvas/Loading/Percent#Text", **BOOT_FIELDS)
     return {"objects": [obj("Boot", components=[splash]), canvas]}

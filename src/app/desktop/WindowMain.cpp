@@ -21,6 +21,7 @@
 #include "platform/device/DefaultSettings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderModule.h"
 #include "services/Settings.h"
 
 namespace desktop {
@@ -177,6 +178,7 @@ int Run(const headless::CommandLine& cl) {
     drawModule.draw = nullptr;
     return 2;
   }
+  if (cl.quality) engine.Get<render::RenderModule>().quality.SetLevel(*cl.quality);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   // Without vsync nothing paces the loop: a player's run is held to the display's refresh rate instead of
@@ -237,10 +239,10 @@ int Run(const headless::CommandLine& cl) {
   const double seconds =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
   char line[160];
-  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s)",
+  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s, quality %d)",
                 static_cast<unsigned long long>(frames), seconds,
                 seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, width, height,
-                window->vsync() ? "on" : "off");
+                window->vsync() ? "on" : "off", engine.Get<render::RenderModule>().quality.level);
   engine::Log::Info(line);
   drawModule.draw = nullptr;
   if (cl.screenshot && !frontend->screenshotDone())

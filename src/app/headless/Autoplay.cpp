@@ -268,6 +268,8 @@ AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options) {
   }
   if (P::GetSensitivity() <= 0) P::SetSensitivity(2.5f);
   if (P::GetFAR() <= 0) P::SetFAR(60);
+  // A fresh install plays at medium (the boot stores it on the first run).
+  if (!P::HasGameDifficulty()) P::SetGameDifficulty(1);
   P::SetAutoFireMode(P::kFalse);
   const int cashBefore = P::GetCash();
 
@@ -295,6 +297,11 @@ AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options) {
   if (report.outcome.empty()) report.outcome = "unfinished";
   report.timeTaken = session.engine().time().timeSinceLevelLoad;
   report.cashEarned = P::GetCash() - cashBefore;
+  if (auto* enemies = game::EnemyManager::instance.Get()) {
+    report.enemiesLeft =
+        static_cast<int>(std::count_if(enemies->activeEnemies.begin(), enemies->activeEnemies.end(),
+                                       [](const auto& e) { return e.Get() != nullptr; }));
+  }
   return report;
 }
 

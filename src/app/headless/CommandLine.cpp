@@ -38,6 +38,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--at-frame", out.atFrame, "Frame of the screenshot")->check(CLI::PositiveNumber);
   app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen");
   app.add_option("--size", size, "Window size WxH (default 1280x720)");
+  app.add_option("--quality", out.quality,
+                 "Rendering quality of this window run, 0 (low) to 5 (high), over the stored setting")
+      ->check(CLI::Range(0, 5));
   CLI::App* validate = app.add_subcommand("validate", "Check every scene, template and data file");
   std::string validateDir;
   validate->add_option("ASSETS_DIR", validateDir, "Folder to check (default: the game's assets)");
@@ -170,10 +173,15 @@ int RunAutoplayCommand(const CommandLine& cl) {
     std::cerr << "longshot: " << e.what() << "\n";
     return 2;
   }
-  engine::Json report = {{"outcome", r.outcome},     {"story", options.story},
-                         {"level", options.level},   {"shotsFired", r.shotsFired},
-                         {"hits", r.hits},           {"headshots", r.headshots},
-                         {"timeTaken", r.timeTaken}, {"cashEarned", r.cashEarned},
+  engine::Json report = {{"outcome", r.outcome},
+                         {"story", options.story},
+                         {"level", options.level},
+                         {"shotsFired", r.shotsFired},
+                         {"hits", r.hits},
+                         {"headshots", r.headshots},
+                         {"timeTaken", r.timeTaken},
+                         {"cashEarned", r.cashEarned},
+                         {"enemies_left", r.enemiesLeft},
                          {"frames", r.frames}};
   if (!r.error.empty()) report["error"] = r.error;
   std::cout << report.dump(2) << std::endl;

@@ -31,6 +31,7 @@ struct CommandLine {
   std::optional<long long> atFrame;
   bool fullscreen = false;
   std::optional<std::pair<int, int>> size;
+  std::optional<int> quality;  // the window's rendering quality level for this run, over the stored one
 };
 
 // Parses argv. Returns the exit code to stop with (0 for --help, 2 for bad arguments) or nothing to go on.

@@ -41,6 +41,24 @@ def readout(name, anchor, offset_min, offset_max, value, size, caption, extra=No
     return obj(name, children=[caption_obj, shadow, value_obj])
 
 
+def briefing():
+    """The mission briefing at the start of a level, below the time bar: the mission number, the objective
+    typed out, the experience and the reward. A tap on it closes it; it closes by itself after 4 s."""
+    b = "HUD/Gameplay/Briefing"
+    return obj("Briefing", components=[
+        centred(0.5, 0, 560, 132, dy=134), image((0.04, 0.05, 0.07, 0.78), "Panel"),
+        comp("Button", onClick=[{"target": b + "#MissionBriefing", "call": "Close"}]),
+        comp("LevelObjective", missionCounterText=b + "/Mission#Text", objectiveText=b + "/Objective#TypewriterText",
+             expText=b + "/Exp#Text", levelCashText=b + "/Reward#Text", gameData="GameData"),
+        comp("MissionBriefing", objective=b + "#LevelObjective", showSeconds=4)], children=[
+        label_obj("Mission", rect((0, 0), (1, 0), (16, 8), (-16, 40)), "Mission No. 1", 24, GOLD, "MiddleLeft"),
+        label_obj("Objective", rect((0, 0), (1, 0), (16, 42), (-16, 96)), "", 18, WHITE, "UpperLeft",
+                  extra=[comp("TypewriterText", charactersPerSecond=40)]),
+        label_obj("Exp", rect((0, 1), (0.5, 1), (16, -34), (0, -6)), "", 16, (1, 1, 1, 0.8), "MiddleLeft"),
+        label_obj("Reward", rect((0.5, 1), (1, 1), (0, -34), (-16, -6)), "", 16, GOLD, "MiddleRight"),
+    ])
+
+
 def hud_canvas():
     gameplay = obj("Gameplay", components=[stretch()], children=[
         obj("PainFade", active=False,
@@ -58,6 +76,7 @@ def hud_canvas():
         button("PauseButton", centred(0.5, 0, 96, 46, dx=150, dy=34), "PAUSE", GSM, "PauseGame",
                color=(0.1, 0.1, 0.12, 0.7), size=18),
         label_obj("Message", centred(0.5, 0.24, 900, 48), "", 26, GOLD, active=False),
+        briefing(),
         readout("Health", (0, 1), (20, -62), (200, -16), "100", 36, "HEALTH"),
         readout("Ammo", (0.62, 1), (-90, -62), (90, -16), "0", 36, "AMMO", extra=[comp("AmmoReadout")],
                 align="MiddleCenter"),

@@ -212,8 +212,9 @@ int Run(const headless::CommandLine& cl) {
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt =
-        frames == 0 ? 1.0f / 60.0f
-                    : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+        cl.fixedStep  ? cl.dt
+        : frames == 0 ? 1.0f / 60.0f
+                      : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
     last = now;
     engine.Frame(dt);
     window->Swap();

@@ -22,6 +22,7 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 #include "platform/render/RenderModule.h"
+#include "services/Settings.h"
 
 namespace desktop {
 
@@ -116,6 +117,8 @@ bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
       game::PlayerPrefsManager::SetCurrentLevelOfStoryTwo(*cl.level);
     scene = *cl.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels";
   }
+  // The stored view settings hold from the first frame of every start.
+  game::Settings::ApplyStoredView(engine);
   if (engine.LoadSceneNow(scene)) return true;
   engine::Log::Error("longshot: the scene '" + scene + "' does not load: " + engine.lastLoadError());
   return false;
@@ -171,7 +174,9 @@ int Run(const headless::CommandLine& cl) {
   drawModule.draw = [&frontend] { frontend->Draw(); };
 
   AudioDevice audioDevice(engine.Get<audio::AudioModule>());
-  if (!StartScene(engine, cl)) {
+  std::string servicesError;
+  if (!StartScene(engine, cl) || !session.StartServicesPastBoot(&servicesError)) {
+    if (!servicesError.empty()) engine::Log::Error("longshot: " + servicesError);
     drawModule.draw = nullptr;
     return 2;
   }
@@ -209,8 +214,9 @@ int Run(const headless::CommandLine& cl) {
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt =
-        frames == 0 ? 1.0f / 60.0f
-                    : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+        cl.fixedStep  ? cl.dt
+        : frames == 0 ? 1.0f / 60.0f
+                      : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
     last = now;
     engine.Frame(dt);
     window->Swap();

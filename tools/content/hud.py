@@ -5,6 +5,7 @@ the touch controls: the move stick bottom left, the fire, zoom, reload, jump and
 right, the weapon and menu buttons top right.
 """
 
+import dialogs
 from content_lib import (button, centred, comp, image, label_obj, obj, panel, rect, stretch, text)
 
 GSM = "GameState#GameStateManager"
@@ -164,6 +165,8 @@ def screens_canvas():
             label_obj("Cash", centred(0.5, 0.5, 520, 40, dy=-60), "Cash earned : 0", 28, GOLD),
             label_obj("Hint", centred(0.5, 0.5, 520, 30, dy=-10), "Every target down. Move on to the next job.", 18,
                       (1, 1, 1, 0.8)),
+            button("DoubleReward", centred(0.5, 0.5, 280, 48, dy=45), "DOUBLE REWARD", GSM, "SetTrue",
+                   ["Screens/DoubleReward"], color=dialogs.GOLD_BUTTON),
             *row([("Next", "NEXT", "NextButton", None, PRIMARY),
                   ("Retry", "RETRY", "RetryButton", None, NEUTRAL),
                   ("Levels", "LEVELS", "LevelsButton", None, NEUTRAL),
@@ -181,6 +184,7 @@ def screens_canvas():
                                                  image((1, 1, 1, 0.85), "Ring", raycast=False, fillAmount=1,
                                                        fillMethod="Radial360", fillOrigin=2, fillClockwise=True)]),
                        *row([("Retry", "RETRY", "RetryButton", None, PRIMARY),
+                             ("Skip", "SKIP LEVEL", "SetTrue", ["Screens/SkipLevel"], dialogs.GOLD_BUTTON),
                              ("Levels", "LEVELS", "LevelsButton", None, NEUTRAL),
                              ("Menu", "MENU", "MainMenuButton", None, NEUTRAL)], y=110),
                    ]),
@@ -202,13 +206,19 @@ def screens_canvas():
             *row([("Resume", "RESUME", "ResumeGame", None, PRIMARY),
                   ("Retry", "RETRY", "RetryButton", None, NEUTRAL),
                   ("Menu", "MENU", "MainMenuButton", None, NEUTRAL)], y=30, width=150),
+            *row([("Skip", "SKIP LEVEL", "SetTrue", ["Screens/SkipLevel"], dialogs.GOLD_BUTTON)], y=100, width=200),
         ], height=300),
     ])
     loading = obj("Loading", active=False, components=[stretch(), image((0, 0, 0, 0.9))], children=[
         label_obj("Label", centred(0.5, 0.5, 400, 60), "Loading...", 32, WHITE),
     ])
     return obj("Screens", components=[comp("Canvas", sortOrder=10, referenceHeight=720)],
-               children=[complete, fail, rate, pause, loading])
+               children=[complete, fail, rate, pause,
+                         dialogs.offer("DoubleReward", "DOUBLE YOUR REWARD",
+                                       "Watch a short video to earn this level's cash again.", "DoubleRewardVideo", GSM),
+                         dialogs.offer("SkipLevel", "SKIP THIS LEVEL", "Watch a short video to complete this level now.",
+                                       "SkipLevelWatchVideo", GSM),
+                         dialogs.info_dialog("Screens/InfoDialog"), loading])
 
 
 def game_state(music=True):
@@ -234,6 +244,10 @@ def game_state(music=True):
         miniMap="HUD/Gameplay/Minimap",
         canvasSceneName="Menus",
         loading="Screens/Loading",
+        doubleRewardBtn="Screens/LevelComplete/Box/DoubleReward",
+        skipLevel="Screens/SkipLevel",
+        doubleReward="Screens/DoubleReward",
+        infoDialoge="Screens/InfoDialog#InfoDialoge",
     )
     comps = [gsm, comp("AudioSource", playOnAwake=False, volume=1)]
     children = []

@@ -171,7 +171,9 @@ int Run(const headless::CommandLine& cl) {
   drawModule.draw = [&frontend] { frontend->Draw(); };
 
   AudioDevice audioDevice(engine.Get<audio::AudioModule>());
-  if (!StartScene(engine, cl)) {
+  std::string servicesError;
+  if (!StartScene(engine, cl) || !session.StartServicesPastBoot(&servicesError)) {
+    if (!servicesError.empty()) engine::Log::Error("longshot: " + servicesError);
     drawModule.draw = nullptr;
     return 2;
   }

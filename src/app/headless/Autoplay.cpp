@@ -278,6 +278,11 @@ AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options) {
     report.outcome = "failed";
     return report;
   }
+  if (std::string error; !session.StartServicesPastBoot(&error)) {
+    report.error = error;
+    report.outcome = "failed";
+    return report;
+  }
   auto& inputModule = session.engine().Get<input::InputModule>();
   const long long limit =
       options.frameLimit > 0 ? options.frameLimit : static_cast<long long>(600.0 / session.dt());

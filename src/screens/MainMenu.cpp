@@ -39,7 +39,10 @@ void MainMenu::Click() {
 }
 
 void MainMenu::Inform(const std::string& message) {
-  engine::Log::Info("MainMenu: " + message);
+  if (infoDialoge)
+    infoDialoge->ShowInformation(message);
+  else
+    engine::Log::Info("MainMenu: " + message);
 }
 
 void MainMenu::GetFreeCoins() {

@@ -12,12 +12,14 @@ EXTRA_PANELS further panels of the canvas, EXTRA_ROOTS further root objects, MAI
 fields of the MainMenu component.
 """
 
+import dialogs
 import weapons
 from content_lib import button, centred, comp, image, label_obj, obj, panel, rect, stretch
 
 MENU = "Menu#MainMenu"
 LEVELS = "Canvas/LevelSelection#LevelSelect"
 GEAR = "Canvas/GearSelection#GearSelection"
+INFO = "Dialog/InfoDialog#InfoDialoge"
 
 WHITE = (1, 1, 1, 1)
 SOFT = (1, 1, 1, 0.78)
@@ -146,7 +148,8 @@ def boot_scene():
     splash = comp("Splash", startDelay=3, startingScore=100, adsManager="AdsManager", gdprPanel="Canvas/Consent",
                   loadingScreen="Canvas/Loading", loadingRadial="Canvas/Loading/Radial#Image",
                   loadingText="Canvas/Loading/Percent#Text", **BOOT_FIELDS)
-    return {"objects": [obj("Boot", components=[splash]), canvas]}
+    # The boot's message dialog: closing it continues the boot (InfoDialoge calls the Splash's GDPRDone).
+    return {"objects": [obj("Boot", components=[splash]), canvas, dialogs.dialog_canvas()]}
 
 
 # --- main menu and name entry -----------------------------------------------------------------------------
@@ -293,7 +296,7 @@ def level_selection():
         easyToggle=p + "/Difficulty/Box/Easy#Toggle", mediumToggle=p + "/Difficulty/Box/Medium#Toggle",
         HardToggle=p + "/Difficulty/Box/Hard#Toggle", ImpossibleToggle=p + "/Difficulty/Box/Impossible#Toggle",
         buttonAudioSource="Menu#AudioSource", Loading=p + "/Loading", loadingRadial=p + "/Loading/Radial#Image",
-        loadingText=p + "/Loading/Percent#Text", **LEVEL_SELECT_FIELDS)
+        loadingText=p + "/Loading/Percent#Text", infoDialoge=INFO, **LEVEL_SELECT_FIELDS)
     return obj("LevelSelection", active=False, components=[stretch(), select], children=[
         background(),
         top_bar(p),
@@ -411,7 +414,7 @@ def gear_selection():
         guideText=p + "/Guide/Text#TypewriterText", topBar=p + "/TopBar#TopBarScript",
         buttonAudioSource="Menu#AudioSource", previousScreen="Canvas/LevelSelection", needCashDialoge=p + "/NeedCash",
         Loading=p + "/Loading", loadingRadial=p + "/Loading/Radial#Image", loadingText=p + "/Loading/Percent#Text",
-        **stat_refs, **GEAR_FIELDS)
+        infoDialoge=INFO, **stat_refs, **GEAR_FIELDS)
     return obj("GearSelection", active=False, components=[stretch(), select], children=[
         top_bar(p),
         *infos,
@@ -435,9 +438,10 @@ def menus_scene():
     menu = comp("MainMenu", buttonAudioSource="Menu#AudioSource", mainMenuScreen="Canvas/MainMenuScreen",
                 levelSelection="Canvas/LevelSelection", gearSelection=GEAR,
                 topBar="Canvas/MainMenuScreen/TopBar#TopBarScript", nameDialouge="Canvas/NamePanel",
-                exitButton="Canvas/MainMenuScreen/Exit", **MAIN_MENU_FIELDS)
+                exitButton="Canvas/MainMenuScreen/Exit", infoDialoge=INFO, **MAIN_MENU_FIELDS)
     root = obj("Menu", components=[comp("AudioSource", clip="click", playOnAwake=False, volume=0.6), menu])
-    return {"objects": [showcase_stage(), canvas, *EXTRA_ROOTS, root]}
+    # The message dialog on a canvas of its own, over every screen.
+    return {"objects": [showcase_stage(), canvas, dialogs.dialog_canvas(), *EXTRA_ROOTS, root]}
 
 
 TEMPLATES = {"GunCamera": gun_camera}

@@ -401,7 +401,6 @@ void WeaponBehavior::Describe(engine::TypeBuilder<WeaponBehavior>& b) {
   b.Field("autoFireMode", &W::autoFireMode);
   b.Field("autoFire", &W::autoFire);
   b.Field("shotHearingRadius", &W::shotHearingRadius);
-  b.Field("shotHearingRadius", &W::shotHearingRadius);
 
   b.Op("QualitySetting", &W::QualitySetting)
       .Op("InitAutoFireMode", &W::InitAutoFireMode)
@@ -498,11 +497,11 @@ void WeaponBehavior::SetUpAudioSources() {
 }
 
 void WeaponBehavior::OnStart() {
-  // 1. quality switches
+  // Quality switches
   QualitySetting();
-  // 2. references
+  // References
   CacheReferences();
-  // 3. the model's rest placement
+  // The model's rest placement
   if (weaponMesh) {
     weaponMeshInitalPos = weaponMesh->transform().localPosition;
     initialWeaponMeshScale = weaponMesh->transform().localScale;
@@ -510,19 +509,19 @@ void WeaponBehavior::OnStart() {
     engine::Log::Error("WeaponBehavior on '" + gameObject().Path() +
                        "': weaponMesh is not set; set it to the visible first-person model");
   }
-  // 4. readouts
+  // Readouts
   if (FPSPlayerComponent) {
     AmmoText1 = FPSPlayerComponent->ammoText();
     AmmoText2 = FPSPlayerComponent->ammoTextShadow();
   }
-  // 5. audio
+  // Audio
   SetUpAudioSources();
-  // 6. shading from the inventory
+  // Shading from the inventory
   if (PlayerWeaponsComponent) {
     shadeColor = PlayerWeaponsComponent->shadeColor;
     sunLightObj = PlayerWeaponsComponent->sunLightObj;
   }
-  // 7. the model's renderers and the materials that shading tints
+  // The model's renderers and the materials that shading tints
   meshRenderers.clear();
   materialList.clear();
   if (weaponMesh)
@@ -532,20 +531,19 @@ void WeaponBehavior::OnStart() {
       for (std::size_t i = 0; i < r->materials.size(); ++i)
         materialList.push_back(WeaponMaterial{r, static_cast<int>(i)});
     }
-  // 8. the player's capsule
+  // The player's capsule
   if (playerObj) capsule = playerObj->GetComponent<physics::CharacterController>();
-  // 9. a flash without a shot origin points straight ahead
+  // A flash without a shot origin points straight ahead
   if (!shotOrigin && muzzleFlash) muzzleFlash->transform().localRotation = math::Identity();
-  // 10. muzzle parts
+  // Muzzle parts
   if (muzzleFlash) {
     FPmuzzleRenderer = muzzleFlash->GetComponent<render::Renderer>();
     if (muzzleLightObj) muzzleLightComponent = muzzleLightObj->GetComponent<render::Light>();
   }
   if (muzzleSmokeParticles)
     muzzleSmokeComponent = muzzleSmokeParticles->gameObject().GetComponent<render::Renderer>();
-  // 11.
   if (unarmed) return;
-  // 12. magazine
+  // Magazine
   if (meleeSwingDelay != 0) {
     bulletsLeft = bulletsPerClip;
   } else {
@@ -560,46 +558,40 @@ void WeaponBehavior::OnStart() {
     }
     bulletsLeft = std::clamp(bulletsLeft, 0, std::max(bulletsPerClip, 0));
   }
-  // 13. flash fade rate by kind
+  // Flash fade rate by kind
   muzzleFlashReduction = projectileCount > 1 ? 2.0f : semiAuto ? 3.5f : 6.5f;
-  // 14. the mask of the cast that continues under a water surface
+  // The mask of the cast that continues under a water surface
   liquidMask = static_cast<int>(static_cast<unsigned>(bulletMask) & ~0x40000u);
-  // 15.
   shootStartTime = -1;
   shotSpreadAmt = shotSpread;
-  // 16. aim angles
+  // Aim angles
   gunAngles = gunAnglesTarget;
   if (weaponMesh) initialRollAngle = weaponMesh->transform().localEulerAngles().z;
   gameObject().transform().SetLocalEulerAngles(gunAngles);
-  // 17.
   initialSilentShots = silentShots;
-  // 18.
   ammo = std::clamp(ammo, 0, std::max(maxAmmo, 0));
   bulletsToReload = std::clamp(bulletsToReload, 0, std::max(bulletsPerClip, 0));
-  // 19.
   recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
 }
 
 // [SECTION] selection ---------------------------------------------------------------------------------------
 
 void WeaponBehavior::InitializeWeapon() {
-  // 1. re-cache
+  // Re-cache
   CacheReferences();
-  // 2. audio: shots play plain stereo from the holder
+  // Audio: shots play plain stereo from the holder
   SetUpAudioSources();
   if (firefx) {
     firefx->spatialBlend = 0;
     firefx->panStereo = 0;
   }
   if (autoFireAsource2) autoFireAsource2->clip = fireSnd;
-  // 3. the schedule restarts after a gap of one fire interval
+  // The schedule restarts after a gap of one fire interval
   firingPauseMinimumTime = fireRate;
-  // 4.
   CancelWeaponPull(false);
-  // 5.
   if (playerObj) capsule = playerObj->GetComponent<physics::CharacterController>();
   muzzActive = true;
-  // 6. readouts
+  // Readouts
   fps::PlayerController* player = FPSPlayerComponent.Get();
   if (player) {
     AmmoText1 = player->ammoText();
@@ -609,12 +601,12 @@ void WeaponBehavior::InitializeWeapon() {
     if (AmmoText1) AmmoText1->SetTextEnabled(show);
     if (AmmoText2) AmmoText2->SetTextEnabled(show);
   }
-  // 7. a weapon without magazine and without ammunition is put away
+  // A weapon without magazine and without ammunition is put away
   if (!unarmed && !doReload && !nonReloadWeapon && ammo <= 0 && FPSWalkerComponent)
     FPSWalkerComponent->hideWeapon = true;
-  // 8. the flashlight keeps its state across selections
+  // The flashlight keeps its state across selections
   if (useLight) SetLight(lightOn);
-  // 9. the ready delay of a weapon switch (never for the first draw of the level)
+  // The ready delay of a weapon switch (never for the first draw of the level)
   bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
   if (!unarmed && (ammo > 0 || doReload || meleeSwingDelay > 0) && engine().time().timeSinceLevelLoad > 2.0 &&
       switching) {

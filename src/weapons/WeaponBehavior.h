@@ -480,7 +480,8 @@ class WeaponBehavior : public engine::Component, public fps::WeaponSlot, public 
   void TriggerFireAnimation();
   void SetLight(bool on);
   // WeaponControl.cpp
-  void ControlStep7(float now);
+  // An armed, living player: reload watch, hide and sprint poses, dry fire, fire-mode switch.
+  void ArmedControl(float now);
   void PullAndRelease(float now, float dt);
   void GunStrike(float now);
   void FireDispatch(float now);

@@ -40,12 +40,11 @@ void WeaponBehavior::Tick() {
   fps::MovementController* walker = FPSWalkerComponent.Get();
 
   if (t.timeScale > 0 && dt > 0) {
-    // 1.
     if (walker) {
       horizontal = walker->inputX;
       vertical = walker->inputY;
     }
-    // 2. the ray of the weapon's parent (the holder turns with the camera, the weapon itself sways)
+    // The ray of the weapon's parent (the holder turns with the camera, the weapon itself sways)
     if (mainCamTransform) {
       const engine::Transform* parent = gameObject().transform().parent();
       math::Vec3 ahead = parent ? parent->forward() : gameObject().transform().forward();
@@ -53,23 +52,19 @@ void WeaponBehavior::Tick() {
       math::Vec3 toPoint = weaponRay.GetPoint(20) - weaponRay.origin;
       weaponLookDirection = glm::normalize(toPoint);
     }
-    // 3.
     ThirdPersonModel();
     if (ThirdPerson()) readyTimeAmt = readyTime * 0.2f;
-    // 4.
     if (!doReload && !nonReloadWeapon && ammo < 1 && walker) walker->hideWeapon = true;
-    // 5.
     Shading(now);
     UpdateShotOrigin();
-    // 6.
     for (fps::AmmoReadout* readout : {AmmoText1.Get(), AmmoText2.Get()}) {
       if (!readout) continue;
       readout->SetAmmo(bulletsLeft, ammo);
       if (meleeSwingDelay == 0 && !unarmed) readout->SetShowMagazines(doReload);
     }
-    // 7.
-    if (!unarmed && PlayerHealth() >= 1) ControlStep7(now);
-    // 8. sprint animation
+    // The armed, living player: reload watch, poses, dry fire and the fire-mode switch.
+    if (!unarmed && PlayerHealth() >= 1) ArmedControl(now);
+    // Sprint animation
     if (!unarmed && walker) {
       bool out = canShoot || walker->hideWeapon || walker->crouched ||
                  (walker->cameraHeight < walker->standingCamHeight && walker->proneRisen) || Reloading() ||
@@ -88,29 +83,24 @@ void WeaponBehavior::Tick() {
     }
   }
 
-  // 9.
   UpdatePitch();
   if (!(t.timeScale > 0)) return;
-  // 10.
   ChooseMuzzleRenderer();
 
-  // 11.
+  // Firing input, while the player lives.
   if (!unarmed && PlayerHealth() > 0) {
     FadeMuzzleFlash(dt);
     FadeMuzzleLight(now, dt);
-    // 11.2 reload input
+    // Reload input
     if (InputComponent && InputComponent->reloadPress && !Reloading() && ammo > 0 && doReload &&
         bulletsLeft < bulletsPerClip && now - shootStartTime > fireRate && !FireHeld()) {
       sprintReloadState = true;
       StartReload();
     }
-    // 11.3
     PullAndRelease(now, dt);
-    // 11.4
     GunStrike(now);
-    // 11.5
     FireDispatch(now);
-    // 11.6 burst run: Fire() paces itself, so a burst is burstShots shots at the fire rate
+    // Burst run: Fire() paces itself, so a burst is burstShots shots at the fire rate
     if (burstState && burstFire) {
       if (!canShoot || Reloading() || Switching() || now < startTime + readyTimeAmt) {
         burstState = false;
@@ -124,18 +114,16 @@ void WeaponBehavior::Tick() {
         burstShotsFired = 0;
       }
     }
-    // 11.7
     if (now - shootStartTime > 0.2f) shooting = false;
   }
-  // 12.
+  // A dead player lets go of a pending offhand throw.
   if (!unarmed && !(PlayerHealth() > 0) && doReleaseFire && PlayerWeaponsComponent)
     PlayerWeaponsComponent->offhandThrowActive = false;
-  // 13.
   SmoothAimAngles();
   Flashlight();
 }
 
-void WeaponBehavior::ControlStep7(float now) {
+void WeaponBehavior::ArmedControl(float now) {
   fps::MovementController* walker = FPSWalkerComponent.Get();
   fps::WeaponInventory* inventory = PlayerWeaponsComponent.Get();
   const bool fireHeld = FireHeld();
@@ -145,10 +133,10 @@ void WeaponBehavior::ControlStep7(float now) {
   const bool moving = walker && walker->moving;
   const bool prone = walker && walker->prone;
 
-  // 7.1
+  // Whether the last step of a reload is still running.
   lastReload = now < reloadLastStartTime + reloadLastTime;
 
-  // 7.2 reload watch
+  // Reload watch
   if (doReload && !meleeActive) {
     bool cancel = (sprinting && !reloadWhileSprinting && !fireHeld && !sprintCancel && moving) ||
                   (fireHeld && bulletsToReload != bulletsPerClip && bulletsReloaded >= 2 * bulletsToReload &&
@@ -163,7 +151,7 @@ void WeaponBehavior::ControlStep7(float now) {
     }
   }
 
-  // 7.3 hide and sprint poses
+  // Hide and sprint poses
   if (HideWeapon()) {
     CancelWeaponPull(false);
     hideAnimState = true;
@@ -198,7 +186,7 @@ void WeaponBehavior::ControlStep7(float now) {
     }
   }
 
-  // 7.4 dry fire: one click per press
+  // Dry fire: one click per press
   if (!fireHeld) {
     cantFireState = true;
     waterFireState = false;
@@ -213,7 +201,7 @@ void WeaponBehavior::ControlStep7(float now) {
     cantFireState = false;
   }
 
-  // 7.5 fire-mode switch: one change per press, once the weapon's own animation is far enough along
+  // Fire-mode switch: one change per press, once the weapon's own animation is far enough along
   bool modeDown = FireModeDown() || (InputComponent && InputComponent->dPadUpPress);
   if (!modeDown) {
     fireModeState = true;
@@ -240,7 +228,7 @@ void WeaponBehavior::ControlStep7(float now) {
     }
   }
 
-  // 7.6
+  // A pause longer than the fire interval ends the run of consecutive shots.
   if (now - shootStartTime > fireRate + 0.2f) bulletsJustFired = 0;
 }
 

@@ -46,13 +46,12 @@ bool WeaponBehavior::HoldEffects(bool waitForReload) const {
 }
 
 engine::Sequence WeaponBehavior::MuzzFlash() {
-  // 1.
   if (!muzzleFlash) co_return;
   while (HoldEffects(true))
     co_await engine::NextFrame{};
   engine::Random& random = engine().Get<render::RenderModule>().random();
   const bool underWater = UnderWater();
-  // 2. light and muzzle smoke, both kept dry
+  // Light and muzzle smoke, both kept dry
   if (!underWater) {
     if (muzzleLightObj && !ThirdPerson() && muzzleLightComponent) {
       muzzleLightComponent->SetEnabled(true);
@@ -76,13 +75,13 @@ engine::Sequence WeaponBehavior::MuzzFlash() {
       smoke.Emit(static_cast<int>(std::lround(smoke.emissionRate)));
     }
   }
-  // 3. sustained fire trails barrel smoke, one trail at a time (only at the quality that switches it on,
+  // Sustained fire trails barrel smoke, one trail at a time (only at the quality that switches it on,
   //    like the shells and the muzzle smoke)
   if (useBarrelSmoke && barrelSmokeParticles && bulletsJustFired >= barrelSmokeShots && !barrelSmokeActive) {
     StartSequence("BarrelSmoke", BarrelSmoke());
     barrelSmokeActive = true;
   }
-  // 4. the flash colour, tinted under water
+  // The flash colour, tinted under water
   math::Color tint{1, 1, 1, 1};
   if (underWater && PlayerWeaponsComponent) {
     const math::Color& water = PlayerWeaponsComponent->waterMuzzleFlashColor;
@@ -94,7 +93,7 @@ engine::Sequence WeaponBehavior::MuzzFlash() {
     if (render::Material* m = flash->material()) m->SetColor(kTintColor, muzzleFlashColor);
     flash->SetEnabled(true);
   }
-  // 5. random spin
+  // Random spin
   const float spin = random.Range(0.0f, 359.999f);
   if (ThirdPerson()) {
     if (render::Renderer* flash = muzzleRendererComponent.Get())
@@ -107,12 +106,10 @@ engine::Sequence WeaponBehavior::MuzzFlash() {
 // The emission window is measured from the start recorded before the 0.45 s wait, so a duration of 0.45 s
 // or less emits nothing.
 engine::Sequence WeaponBehavior::BarrelSmoke() {
-  // 1.
   while (HoldEffects(false))
     co_await engine::NextFrame{};
   const float start = Now();
   co_await engine::WaitSeconds{0.45f};
-  // 2.
   while (barrelSmokeParticles && Now() < start + barrelSmokeDuration) {
     const float now = Now();
     const bool sprinting = FPSWalkerComponent && FPSWalkerComponent->sprintActive;
@@ -135,23 +132,20 @@ engine::Sequence WeaponBehavior::BarrelSmoke() {
     }
     co_await engine::NextFrame{};
   }
-  // 3.
+  // The trail is over.
   barrelSmokeActive = false;
 }
 
 engine::Sequence WeaponBehavior::EmitTracers(math::Vec3 tracerDirection) {
-  // 1.
   while (HoldEffects(true))
     co_await engine::NextFrame{};
   if (!WeaponEffectsComponent) WeaponEffectsComponent = fps::ImpactEffects::Find(engine());
   fps::ImpactEffects* effects = WeaponEffectsComponent.Get();
   if (!effects) co_return;
   if (ThirdPerson()) {
-    // 2.
     const math::Vec3 from = thirdPersonSmokePos ? thirdPersonSmokePos->transform().position() : CamPosition();
     effects->EmitTracer(lookDirection + tracerDirection, from, tracerDistTp, 0, true);
   } else {
-    // 3.
     tracerOrigin = CamPosition() + CamUp() * tracerOffset.y + CamForward() * smokeForward +
                    weaponLookDirection * tracerOffset.z;
     if (!Zoomed()) tracerOrigin += CamRight() * tracerOffset.x;
@@ -161,11 +155,10 @@ engine::Sequence WeaponBehavior::EmitTracers(math::Vec3 tracerDirection) {
 }
 
 engine::Sequence WeaponBehavior::SpawnShell() {
-  // 1.
   while (HoldEffects(true))
     co_await engine::NextFrame{};
   if (shellEjectDelay > 0) co_await engine::WaitSeconds{shellEjectDelay};
-  // 2. the ejection point of this view
+  // The ejection point of this view
   const bool thirdPerson = ThirdPerson();
   if (thirdPerson)
     shellEjectPos = shellEjectPositionTP;
@@ -175,35 +168,29 @@ engine::Sequence WeaponBehavior::SpawnShell() {
     shellEjectPos = shellEjectPosition;
   fps::PooledSpawner* pool = fps::PooledSpawner::Find(engine());
   if (!shellEjectPos || !pool) co_return;
-  // 3.
   const engine::Transform& ejector = shellEjectPos->transform();
   engine::GameObject* spawned = pool->Spawn(shellRBPoolIndex, ejector.position(), ejector.rotation());
   shell = spawned;
   if (!spawned) co_return;
-  // 4.
   math::Vec3 scale = shellScale;
   if (thirdPerson) scale *= shellScale.x > 3 ? 0.65f : 1.5f;
   spawned->transform().localScale = scale;
-  // 5.
   PrepareShell(*spawned);
-  // 6. the shell flies in the first-person point's space in every view
+  // The shell flies in the first-person point's space in every view
   spawned->SetActive(false);
   spawned->SetParent(nullptr);
   if (shellEjectPosition) spawned->SetParent(shellEjectPosition->parent());
   spawned->SetActive(true);
-  // 7.
   physics::Rigidbody* body = spawned->GetComponent<physics::Rigidbody>();
   if (body) {
     body->SetVelocity({0, 0, 0});
     body->SetAngularVelocity({0, 0, 0});
     body->maxAngularVelocity = 1000;
   }
-  // 8.
   engine::Random& random = engine().Get<render::RenderModule>().random();
   const float r1 = random.Value(), r2 = random.Value(), r3 = random.Value();
   shellEjectDirection = {shellSide * 0.7f + shellSide * 0.4f * r1, shellUp * 0.6f + shellUp * 0.5f * r2,
                          shellForward * 0.4f + shellForward * 0.2f * r3};
-  // 9.
   if (body) {
     math::Vec3 impulse;
     if (thirdPerson) {
@@ -214,7 +201,6 @@ engine::Sequence WeaponBehavior::SpawnShell() {
     }
     body->AddForce(impulse, physics::ForceMode::kImpulse);
   }
-  // 10.
   StartShell(*spawned);
 }
 

@@ -27,13 +27,12 @@ namespace game {
 void WeaponBehavior::Fire() {
   const float now = Now();
   const float timeScale = engine().time().timeScale;
-  // 1. ammunition and the semi-automatic latch
+  // Ammunition and the semi-automatic latch
   if (!meleeActive) {
     if ((bulletsLeft <= 0 && doReload) || (!doReload && ammo <= 0) || (semiAuto && semiState)) return;
   }
-  // 2.
   if (CameraRotating() || (disableFiring && ThirdPerson())) return;
-  // 3. under water: one dry click per press
+  // Under water: one dry click per press
   if (UnderWater() && !meleeActive && (!fireableUnderwater || GunLoweredForSwim())) {
     if (cantFireState) {
       PlayOther(noammoSnd);
@@ -42,7 +41,7 @@ void WeaponBehavior::Fire() {
     }
     return;
   }
-  // 4. reload gate
+  // Reload gate
   if (!meleeActive && (doReload || ammo <= 0)) {
     if (bulletsToReload == bulletsPerClip) {
       if (Reloading()) return;
@@ -52,13 +51,13 @@ void WeaponBehavior::Fire() {
       return;
     }
   }
-  // 5. permission
+  // Permission
   if (!((canShoot && !Switching()) || doReleaseFire || meleeActive)) return;
-  // 6. recovery from the sprint pose (first-person view only)
+  // Recovery from the sprint pose (first-person view only)
   if (now <= recoveryTime + recoveryTimeAmt && !ThirdPerson() && !doReleaseFire && !meleeActive) return;
-  // 7. ready delay
+  // Ready delay
   if (!(now > startTime + readyTimeAmt)) return;
-  // 8. clock choice
+  // Clock choice
   const double clock = engine().Get<audio::AudioModule>().dspTime();
   if (clock != oldTime && fireRate < 0.3f) {
     time = clock;
@@ -71,18 +70,18 @@ void WeaponBehavior::Fire() {
       audioDisabled = true;
     }
   }
-  // 9. rate
+  // Rate
   if (time < lastFireTime + fireRate * 0.8) return;
-  // 10. restart the schedule after a pause
+  // Restart the schedule after a pause
   if (time > lastFireTime + firingPauseMinimumTime) nextFireTime = time;
-  // 11. slow motion
+  // Slow motion
   if (timeScale < 1 && now < shootStartTime + fireRate) return;
-  // 12. the look-ahead
+  // The look-ahead
   if (!(time > nextFireTime - schedulingTime)) return;
 
-  // 12.1
+  // Each shot varies its pitch a little.
   firePitch = engine().random().Range(0.96f, 1.0f);
-  // 12.2 sound
+  // Sound
   if (meleeActive) {
     if (firefx && !meleeSnd.empty()) firefx->PlayOneShot(meleeSnd, fireVol);
     silentShots = true;
@@ -94,29 +93,29 @@ void WeaponBehavior::Fire() {
     }
     silentShots = initialSilentShots;
   }
-  // 12.3
+  // Book the shot and the next one.
   lastFireTime = nextFireTime;
   nextFireTime += fireRate;
   ++shotsScheduled_;
-  // 12.4
+  // A shot interrupts a shell-by-shell reload: its count starts over.
   if (bulletsToReload != bulletsPerClip) {
     bulletsReloaded = 0;
     reloadStartTime = reloadEndTime = reloadLastStartTime = -16;
   }
-  // 12.5 the shot pass runs its animations, kick, cartridge and casts before this continues
+  // The shot pass runs its animations, kick, cartridge and casts before this continues
   StopSequence("FireOneShot");
   StartSequence("FireOneShot", FireOneShot());
   StopSequence("Reload");
   SetReloading(false);
   if (otherfx) otherfx->clip.clear();
-  // 12.6
+  // A gun shot shows its flash and ejects its shell.
   const bool gunShot = meleeSwingDelay == 0 && !meleeActive;
   if (gunShot) {
     ++bulletsJustFired;
     StartSequence("MuzzFlash", MuzzFlash());
     if (spawnShell) StartSequence("SpawnShell", SpawnShell());
   }
-  // 12.7
+  // Nothing is heard or counted as fired while the player carries an object.
   if (FPSWalkerComponent && FPSWalkerComponent->holdingObject) return;
   shootStartTime = now;
   shooting = true;
@@ -141,12 +140,10 @@ void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
 // the last swing started.
 engine::Sequence WeaponBehavior::FireOneShot() {
   const bool strike = meleeActive;
-  // 1.
   if (strike && FPSWalkerComponent && FPSWalkerComponent->sprintActive) co_await engine::WaitSeconds{0.15f};
-  // 2.
   hitCount = 0;
   if (meleeSwingDelay != 0 || strike) {
-    // 3. melee weapon or strike
+    // Melee weapon or strike
     const bool canBackstab = FPSPlayerComponent && FPSPlayerComponent->canBackstab;
     if ((!swingSide && !canBackstab) || strike) {
       CameraTrigger(1.6f, "CamMeleeSwingLeft");
@@ -167,7 +164,7 @@ engine::Sequence WeaponBehavior::FireOneShot() {
     const float wait = strike ? offhandMeleeDelay : ThirdPerson() ? tpMeleeSwingDelay : meleeSwingDelay;
     co_await engine::WaitSeconds{wait};
   } else {
-    // 4. gun
+    // Gun
     if (useWeaponKick) {
       WeaponKick();
       TriggerFireAnimation();
@@ -181,7 +178,6 @@ engine::Sequence WeaponBehavior::FireOneShot() {
     if (tpUseShotgunAnims && tpShotgunAnim && tpShotgunAnim->initialised) tpShotgunAnim->SetTrigger("Pump");
     if (tpPistolAnim && tpPistolAnim->initialised) tpPistolAnim->SetTrigger("Fire");
   }
-  // 5.
   Casts(strike);
 }
 
@@ -189,7 +185,7 @@ void WeaponBehavior::Casts(bool strike) {
   if (!mainCamTransform || !playerObj) return;
   const int pellets = strike ? 1 : projectileCount;
   for (int i = 0; i < pellets; ++i) {
-    // 5.1 – 5.4: the aim point the pellet heads for, seen from the shooter
+    // The aim point the pellet heads for, seen from the shooter
     direction = SprayDirection();
     const engine::Transform& body = playerObj->transform();
     const math::Vec3 camPos = CamPosition();
@@ -216,7 +212,7 @@ void WeaponBehavior::Casts(bool strike) {
   }
 }
 
-// 5.5: a cast gun's pellet, then the cast that continues under a water surface, then its tracer.
+// A cast gun's pellet, then the cast that continues under a water surface, then its tracer.
 void WeaponBehavior::CastGun() {
   physics::PhysicsModule& physics = physics::Physics(engine());
   const auto mask = static_cast<physics::LayerMask>(bulletMask);
@@ -265,7 +261,7 @@ void WeaponBehavior::WaterSecondCast(const physics::ColliderHit& hit, math::Vec3
   if (below) HitObject(*below, directionArg, true);
 }
 
-// 5.6: a swing or a strike: a thin sphere cast, then a ray when the sphere finds nothing.
+// A swing or a strike: a thin sphere cast, then a ray when the sphere finds nothing.
 void WeaponBehavior::CastMelee(bool strike) {
   physics::PhysicsModule& physics = physics::Physics(engine());
   const auto mask = static_cast<physics::LayerMask>(bulletMask);
@@ -303,7 +299,7 @@ void WeaponBehavior::CastMelee(bool strike) {
   strikeCast_ = false;
 }
 
-// 5.7: a pooled projectile from just ahead of the camera; a pull's strength scales its bonus, impulse
+// A pooled projectile from just ahead of the camera; a pull's strength scales its bonus, impulse
 // and fuse.
 void WeaponBehavior::LaunchProjectile() {
   fps::PooledSpawner* pool = fps::PooledSpawner::Find(engine());
@@ -349,28 +345,25 @@ void WeaponBehavior::LaunchProjectileParts(engine::GameObject& spawned) {
 }
 
 math::Vec3 WeaponBehavior::SprayDirection() {
-  // 1. base spread
+  // Base spread
   float base;
   const bool selectableSemi = fireModeSelectable && semiAuto;
   if (Zoomed() && meleeSwingDelay == 0)
     base = selectableSemi ? shotSpread / 5 : shotSpread / 3;
   else
     base = selectableSemi ? shotSpread * 0.5f : shotSpread;
-  // 2.
   shotSpreadAmt = base * (FPSWalkerComponent && FPSWalkerComponent->crouched ? 0.75f : 1.0f);
-  // 3. growth with consecutive shots
+  // Growth with consecutive shots
   float growth = 1;
   if (useRecoilIncrease)
     growth = bulletsJustFired > shotsBeforeRecoil
                  ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
                             1.2f / aimDirRecoilIncrease)
                  : 1.2f;
-  // 4.
   engine::Random& random = engine().random();
   const float r1 = random.Value();
   const float r2 = random.Value();
   const math::Vec3 local{growth * shotSpreadAmt * (1 - 2 * r1), growth * shotSpreadAmt * (1 - 2 * r2), 1};
-  // 5.
   const math::Quat turn = ThirdPerson() && mainCamTransform ? mainCamTransform->transform().rotation()
                                                             : gameObject().transform().rotation();
   return turn * local;

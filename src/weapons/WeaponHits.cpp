@@ -1,12 +1,12 @@
 // WeaponBehavior: HitObject, one cast hit of the shot pass turned into consequences.
 //
-// 1. A loose body (one that uses gravity) is pushed at the hit point: force × directionArg ÷ (fixed step ×
+// - A loose body (one that uses gravity) is pushed at the hit point: force × directionArg ÷ (fixed step ×
 //    100), a continuous force; directionArg is not normalised, its length scales the push.
-// 2. Damage by the layer of the hit collider's object: 13 enemy characters (a character receiver and,
+// - Damage by the layer of the hit collider's object: 13 enemy characters (a character receiver and,
 //    independently, a body-part zone, each only while its enemy's NpcAi is enabled: an object with both
 //    is damaged twice), 1 breakables, 0 falling fruit and then the first of breakable, explosive or land
 //    mine. Every damage call is followed by the player's hit notice.
-// 3. A second cast (under a water surface) stops here. Otherwise the effects: a "Flesh" hit shows blood
+// - A second cast (under a water surface) stops here. Otherwise the effects: a "Flesh" hit shows blood
 //    pulled 0.2 toward the camera for the first three flesh hits of a shot pass only (a shotgun blast
 //    bleeds three times but all its pellets deal damage); anything else shows its impact and, unless the
 //    collider is a trigger volume, a bullet mark.
@@ -32,16 +32,15 @@ bool NpcEnabled(const engine::GameObject& object) {
 
 void WeaponBehavior::HitObject(const physics::ColliderHit& hit, math::Vec3 directionArg, bool isSecondCast) {
   engine::GameObject& target = hit.gameObject();
-  // 1. push
+  // Push
   if (physics::Rigidbody* rb = hit.rigidbody(); rb && rb->useGravity) {
     const float step = engine().time().fixedDeltaTime;
     rb->AddForceAtPosition(static_cast<float>(force) * directionArg / (step * 100.0f), hit.point,
                            physics::ForceMode::kForce);
   }
-  // 2.
   const bool strike = meleeActive || strikeCast_;
   damageAmt = strike ? offhandMeleeDamage : static_cast<float>(damage);
-  // 3. damage by layer
+  // Damage by layer
   auto notice = [&] {
     if (FPSPlayerComponent) FPSPlayerComponent->ShowHitMarker();
   };
@@ -85,9 +84,8 @@ void WeaponBehavior::HitObject(const physics::ColliderHit& hit, math::Vec3 direc
     default:
       break;
   }
-  // 4.
   if (isSecondCast) return;
-  // 5. effects
+  // Effects
   if (!WeaponEffectsComponent) WeaponEffectsComponent = fps::ImpactEffects::Find(engine());
   fps::ImpactEffects* effects = WeaponEffectsComponent.Get();
   if (!effects) return;

@@ -27,7 +27,7 @@ math::Color Blend(const math::Color& a, const math::Color& b, float t) {
 
 }  // namespace
 
-// 1. The first-person model is hidden in third-person view by shrinking it, so that its children (muzzle
+// The first-person model is hidden in third-person view by shrinking it, so that its children (muzzle
 // points, shell ejectors) keep working; the recorded scale is restored exactly, non-uniform ones included.
 void WeaponBehavior::ThirdPersonModel() {
   if (!weaponMesh) return;
@@ -42,7 +42,7 @@ void WeaponBehavior::ThirdPersonModel() {
   }
 }
 
-// 2. The model darkens when the sun is hidden from a point just below the eye. The line cast runs at most
+// The model darkens when the sun is hidden from a point just below the eye. The line cast runs at most
 // once per updateInterval; the tint eases every frame.
 void WeaponBehavior::Shading(float now) {
   const float factor = engine().time().smoothDeltaTime * 5;
@@ -77,7 +77,7 @@ void WeaponBehavior::ApplyShade() {
     if (render::Material* m = slot.Get()) m->SetColor(render::Material::kMainColor, smoothedColor);
 }
 
-// 3. Without either node the origin keeps its last value.
+// Without either node the origin keeps its last value.
 void WeaponBehavior::UpdateShotOrigin() {
   if (shotOrigin) {
     origin = shotOrigin->transform().position();
@@ -87,7 +87,7 @@ void WeaponBehavior::UpdateShotOrigin() {
   }
 }
 
-// 4. Weapon sounds follow the time scale: silent at 0, lower in slow motion.
+// Weapon sounds follow the time scale: silent at 0, lower in slow motion.
 void WeaponBehavior::UpdatePitch() {
   const float scale = engine().time().timeScale;
   if (otherfx) otherfx->pitch = scale;
@@ -98,7 +98,6 @@ void WeaponBehavior::UpdatePitch() {
   }
 }
 
-// 5.
 void WeaponBehavior::ChooseMuzzleRenderer() {
   if (ThirdPerson()) {
     muzzleRendererComponent = TPmuzzleRenderer;
@@ -108,7 +107,7 @@ void WeaponBehavior::ChooseMuzzleRenderer() {
   }
 }
 
-// 6. From its start alpha (0.4 to 0.5) the flash is gone in about 0.07 s (6.5 per second), 0.13 s (3.5)
+// From its start alpha (0.4 to 0.5) the flash is gone in about 0.07 s (6.5 per second), 0.13 s (3.5)
 // or 0.23 s (2).
 void WeaponBehavior::FadeMuzzleFlash(float dt) {
   render::Renderer* flash = muzzleRendererComponent.Get();
@@ -121,7 +120,7 @@ void WeaponBehavior::FadeMuzzleFlash(float dt) {
   }
 }
 
-// 7. The shot sets the light to 8; it holds for muzzleLightDelay, then dims at muzzleLightReduction per
+// The shot sets the light to 8; it holds for muzzleLightDelay, then dims at muzzleLightReduction per
 // second. Third-person view forces it off every frame.
 void WeaponBehavior::FadeMuzzleLight(float now, float dt) {
   if (!muzzleLightObj) return;
@@ -139,7 +138,7 @@ void WeaponBehavior::FadeMuzzleLight(float now, float dt) {
   if (light->intensity <= 0) light->SetEnabled(false);
 }
 
-// 8. Critically damped along the shorter arc, toward the target plus the pivot's animated yaw.
+// Critically damped along the shorter arc, toward the target plus the pivot's animated yaw.
 void WeaponBehavior::SmoothAimAngles() {
   const float step = engine().time().smoothDeltaTime;
   if (unarmed || !(step > 0)) return;
@@ -154,7 +153,6 @@ void WeaponBehavior::SmoothAimAngles() {
   gameObject().transform().SetLocalEulerAngles(gunAngles);
 }
 
-// 9.
 void WeaponBehavior::Flashlight() {
   if (!useLight) return;
   if (spot) {

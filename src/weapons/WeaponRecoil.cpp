@@ -23,12 +23,10 @@
 namespace game {
 
 void WeaponBehavior::WeaponKick() {
-  // 1.
   if (ThirdPerson()) return;
   fps::MovementController* walker = FPSWalkerComponent.Get();
   const bool prone = walker && walker->prone;
   const bool crouched = walker && walker->crouched;
-  // 2.
   if ((Zoomed() || prone) && meleeSwingDelay == 0) {
     kickUpAmt = kickUp;
     kickSideAmt = kickSide;
@@ -39,18 +37,17 @@ void WeaponBehavior::WeaponKick() {
     kickUpAmt = kickUp * f;
     kickSideAmt = kickSide * f;
   }
-  // 3.
   engine::Random& random = engine().random();
   const float side = random.Range(-2 * kickSideAmt, 2 * kickSideAmt);
   const float up = random.Range(1.5f * kickUpAmt, 2 * kickUpAmt);
-  // 4. camera kick
+  // Camera kick
   if (mainCamTransform) {
     engine::Transform& cam = mainCamTransform->transform();
     const math::Vec3 angles = cam.localEulerAngles();
     kickRotation = math::Euler(angles.x - up, angles.y - side, angles.z);
     cam.localRotation = math::Slerp(cam.localRotation, kickRotation, 0.1f);
   }
-  // 5. view climb
+  // View climb
   fps::MouseLook* look = MouseLookComponent.Get();
   if (!useViewClimb || DeadZoneAiming() || !look) return;
   float growth = 1;
@@ -77,7 +74,6 @@ void WeaponBehavior::RollModel() {
   const float now = Now();
   const float step = engine().time().smoothDeltaTime;
   const bool canBackstab = FPSPlayerComponent && FPSPlayerComponent->canBackstab;
-  // 1.
   float target = 0;
   if (now > shootStartTime + fireRate) {
     if (zoomIsBlock && Zoomed())
@@ -85,26 +81,20 @@ void WeaponBehavior::RollModel() {
     else
       target = canBackstab ? backstabRoll : 0;
   }
-  // 2.
   weapRollAmt = target;
   {
     float to = weapRollAmtSmoothed + math::DeltaAngle(weapRollAmtSmoothed, weapRollAmt);
     weapRollAmtSmoothed = math::SmoothDamp(weapRollAmtSmoothed, to, rollAngleVel, 0.1f, step);
   }
-  // 3.
   const float strafe = FPSWalkerComponent ? FPSWalkerComponent->inputX : 0.0f;
   strafeSmoothed = math::Lerp(strafeSmoothed, strafe, step * 7);
-  // 4.
   rollRot = initialRollAngle + weapRollAmtSmoothed + SwaySide() * rollSwayAmt + PivotAnimOffsetTarget().z -
             strafeSmoothed * strafeRoll - WeapAngleAnim().z * BobAngleAmountZ();
   if (!weaponMesh) return;
   engine::Transform& model = weaponMesh->transform();
-  // 5.
   rollNeutralAngle = math::DeltaAngle(model.localEulerAngles().z, rollRot);
-  // 6.
   if (Zoomed() && !zoomIsBlock)
     model.localPosition = math::MoveTowards(model.localPosition, weaponMeshInitalPos, step * 0.05f);
-  // 7.
   engine::GameObject* pivotObject = muzzleFlash ? muzzleFlash.Get() : shotOrigin.Get();
   if (!pivotObject) return;
   const math::Vec3 pivot = pivotObject->transform().position();

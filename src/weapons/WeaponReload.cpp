@@ -33,16 +33,14 @@ bool WeaponBehavior::CheckForReload() {
 engine::Sequence WeaponBehavior::Reload() {
   fps::MovementController* walker = FPSWalkerComponent.Get();
   const bool magazine = bulletsToReload == bulletsPerClip;
-  // 1.
   if (meleeActive || HideWeapon() || engine().time().timeSinceLevelLoad <= 2.0) co_return;
-  // 2. no reserve, or a hard sprint that may not reload
+  // No reserve, or a hard sprint that may not reload
   if (ammo <= 0) co_return;
   if (walker && walker->sprintActive && (std::abs(horizontal) > 0.75f || std::abs(vertical) > 0.75f) &&
       !walker->sprintCancel && !walker->reloadWhileSprinting)
     co_return;
-  // 3. every reload step drops the scope
+  // Every reload step drops the scope
   if (FPSPlayerComponent) FPSPlayerComponent->zoomed = false;
-  // 4.
   if (magazine) {
     if (otherfx) {
       otherfx->volume = 1;
@@ -55,12 +53,10 @@ engine::Sequence WeaponBehavior::Reload() {
     CameraTrigger(1, camReload);
     Trigger(WeaponAnimatorComponent.Get(), "Reload");
   }
-  // 5.
   SetReloading(true);
   reloadStartTime = Now();
   burstState = false;
   burstShotsFired = 0;
-  // 6.
   if (magazine || bulletsReloaded > 0) co_await engine::WaitSeconds{reloadTime};
   if (magazine) {
     SetReloading(false);
@@ -90,9 +86,7 @@ void WeaponBehavior::SingleShellTransfer(float now) {
     bulletsReloaded = 0;
     return;
   }
-  // 1.
   bulletsNeeded = bulletsPerClip - bulletsLeft;
-  // 2.
   if (bulletsNeeded < bulletsToReload) {
     if (ammo < bulletsNeeded) {
       bulletsLeft += ammo;
@@ -110,22 +104,22 @@ void WeaponBehavior::SingleShellTransfer(float now) {
     ammo -= bulletsToReload;
     bulletsReloaded += bulletsToReload;
   }
-  // 3. the magazine was already full
+  // The magazine was already full
   if (bulletsNeeded <= 0) {
     SetReloading(false);
     bulletsReloaded = 0;
     return;
   }
-  // 4. the next step; its first step runs here and may set the reloading flag again
+  // The next step; its first step runs here and may set the reloading flag again
   StartReload();
   Trigger(WeaponAnimatorComponent.Get(), "Reload");
   CameraTrigger(CameraAnimatorComponent ? CameraAnimatorComponent->speed : 1, "CamReloadSingle");
   if (bulletsToReload < bulletsNeeded && ammo > 0) {
-    // 5. more insertions follow
+    // More insertions follow
     if (otherfx) otherfx->clip = reloadSnd;
     if (!prone && PlayerModelAnim) PlayerModelAnim->SetTrigger("ReloadSingle");
   } else {
-    // 6. the last insertion
+    // The last insertion
     if (otherfx) otherfx->clip = reloadLastSnd;
     Trigger(WeaponAnimatorComponent.Get(), "Neutral");
     if (!prone && PlayerModelAnim) {
@@ -135,7 +129,6 @@ void WeaponBehavior::SingleShellTransfer(float now) {
     reloadLastStartTime = now;
     SetReloading(false);
   }
-  // 7.
   if (otherfx) {
     const float scale = engine().time().timeScale;
     otherfx->volume = 1;
@@ -147,22 +140,18 @@ void WeaponBehavior::SingleShellTransfer(float now) {
 
 void WeaponBehavior::ReloadCancel(float now) {
   const bool magazine = bulletsToReload == bulletsPerClip;
-  // 1.
   SetReloading(false);
   StopSequence("Reload");
-  // 2.
   if (!magazine) {
     bulletsReloaded = 0;
     reloadStartTime = reloadEndTime = reloadLastStartTime = -16;
   }
-  // 3.
   CameraTrigger(1, "CamIdle");
   if (magazine && now > reloadStartTime + reloadTime * 0.5f && !sprintReloadState) {
-    // 4. far enough along: the magazine goes in
+    // Far enough along: the magazine goes in
     MagazineTransfer();
     sprintReloadState = true;
   } else {
-    // 5.
     if (otherfx) otherfx->clip.clear();
     if (magazine) Trigger(WeaponAnimatorComponent.Get(), "Reload");
   }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "WeaponTestSupport.h"
 
@@ -156,6 +157,52 @@ TEST_F(WeaponControlTest, AnEmptyMagazineReloadsByItselfWithReserve) {
   EXPECT_EQ(rifle().bulletsLeft, 30);
   EXPECT_EQ(rifle().ammo, 10);
 }
+
+// A click, a finger on FIRE or a key that goes down and up between two frames pulls the trigger exactly
+// once, on a semi-automatic rifle and on an automatic one alike.
+enum class TapSource { kMouse, kTouch, kKey };
+
+class QuickTapTest : public WeaponFixture, public ::testing::WithParamInterface<std::tuple<TapSource, bool>> {
+ protected:
+  void Tap(TapSource source) {
+    input::InputModule& in = eng.Get<input::InputModule>();
+    switch (source) {
+      case TapSource::kMouse:
+        in.SetPointerCaptured(true);
+        in.MouseButtonDown(input::MouseButton::kLeft);
+        in.MouseButtonUp(input::MouseButton::kLeft);
+        break;
+      case TapSource::kTouch: {
+        input::TouchControls& controls = in.touchControls();
+        const math::Vec2 fire = controls.ToPixels(controls.Layout().Find(input::Button::kFire)->center);
+        in.TouchDown(3, fire);
+        in.TouchUp(3, fire);
+        break;
+      }
+      case TapSource::kKey:
+        in.KeyDown("Left Ctrl");
+        in.KeyUp("Left Ctrl");
+        break;
+    }
+  }
+};
+
+TEST_P(QuickTapTest, APressReleasedWithinOneFrameFiresOnce) {
+  const auto [source, semiAuto] = GetParam();
+  Load({{"fireRate", 0.1}, {"semiAuto", semiAuto}});
+  RunSeconds(0.5f);
+  const int before = rifle().bulletsLeft;
+  Tap(source);
+  Run(1);
+  EXPECT_EQ(before - rifle().bulletsLeft, 1) << "the tap fires in its own frame";
+  RunSeconds(0.5f);
+  EXPECT_EQ(before - rifle().bulletsLeft, 1) << "and only once";
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseTouchKey, QuickTapTest,
+                         ::testing::Combine(::testing::Values(TapSource::kMouse, TapSource::kTouch,
+                                                              TapSource::kKey),
+                                            ::testing::Bool()));
 
 }  // namespace
 }  // namespace weapontest

@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import hud  # noqa: E402
+import menus  # noqa: E402
 import story_one  # noqa: E402
 import story_two  # noqa: E402
 import templates  # noqa: E402
@@ -30,7 +31,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
 def outputs():
     files = {}
-    for name, build in templates.ALL.items():
+    for name, build in {**templates.ALL, **menus.TEMPLATES}.items():
         files["templates/%s.json" % name] = build()
     faults = []
     report = []
@@ -38,13 +39,15 @@ def outputs():
         scene, areas, solids, hazards = module.scene()
         files["scenes/%s.json" % story] = scene
         report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
-    files["scenes/Menus.json"] = hud.title_scene("LONGSHOT", "Sniper missions in two stories")
-    files["scenes/Boot.json"] = hud.title_scene("LONGSHOT", "Loading...")
-    # The designer table keeps its hand-edited values; only the player template is set from here.
+    files["scenes/Menus.json"] = menus.menus_scene()
+    files["scenes/Boot.json"] = menus.boot_scene()
+    # assets/data/ is the designers' own, edited by hand and never written from here; the scenes spawn the
+    # player from the template the designer table names, so that name must be one this file writes.
     with open(os.path.join(ASSETS, "data", "GameData.json")) as f:
-        data = json.load(f)
-    data["playerTemplate"] = "Player"
-    files["data/GameData.json"] = data
+        player = json.load(f).get("playerTemplate")
+    if "templates/%s.json" % player not in files:
+        faults.append("assets/data/GameData.json: playerTemplate %r is no template written here (written: %s)"
+                      % (player, ", ".join(sorted(n[10:-5] for n in files if n.startswith("templates/")))))
     return files, report, faults
 
 
@@ -58,7 +61,7 @@ def main():
     stale = []
     for rel, data in sorted(files.items()):
         path = os.path.join(ASSETS, rel)
-        text = dumps(data) if not rel.startswith("data/") else json.dumps(data, indent=2, ensure_ascii=False) + "\n"
+        text = dumps(data)
         old = open(path).read() if os.path.exists(path) else None
         if old == text:
             continue

@@ -159,14 +159,20 @@ def block(solids, name, center, size, color, layer=None, tag=None, extra=None, m
     return obj(name, position=center, scale=size, components=comps, layer=layer, tag=tag, rotation=rotation)
 
 
+def shaped_block(solids, name, center, scale, collider_size, mesh, color):
+    """A mesh (a cylinder, say) whose box collider is `collider_size` of its `scale`: the layout checker gets
+    the collider's own box, computed from the same numbers, so the two cannot drift apart."""
+    solids.add(name, center, [scale[i] * collider_size[i] for i in range(3)])
+    return obj(name, position=center, scale=scale,
+               components=[renderer(mesh, color), comp("BoxCollider", size=list(collider_size))])
+
+
 def building(solids, name, x, z, width, height, depth, wall, roof, windows=True):
     """A building: a solid body with a flat roof slab, a parapet and window bands on the long faces."""
     children = []
     body = block(solids, name + "Body", [x, height / 2, z], [width, height, depth], wall)
     children.append(body)
-    children.append(block(None, name + "Roof", [x, height + 0.1, z], [width + 0.3, 0.2, depth + 0.3], roof,
-                          collider=True))
-    solids.add(name + "Roof", [x, height + 0.1, z], [width + 0.3, 0.2, depth + 0.3])
+    children.append(block(solids, name + "Roof", [x, height + 0.1, z], [width + 0.3, 0.2, depth + 0.3], roof))
     # Parapets along the roof edges: cover for a rooftop shooter, low enough to see over.
     p = 0.7
     for side, (cx, cz, sx, sz) in {

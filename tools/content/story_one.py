@@ -5,9 +5,9 @@ From the plaza every district is in rifle range; from one district to the one ac
 
 Axes: +Z north, +X east; a yaw of 0 faces north."""
 
-from content_lib import PALETTE, Solids, block, building, comp, obj, renderer, template_ref
+from content_lib import PALETTE, Solids, block, building, comp, obj, renderer, shaped_block, template_ref
 from level_lib import Area, effects, ground, level_objects, loader, perimeter, sky
-from hud import game_state, hud_canvas, screens_canvas
+from hud import game_state, hud_canvas, npc_groups, pause_menu, screens_canvas
 
 HALF = 100  # the map spans -HALF..HALF on both axes
 
@@ -165,17 +165,13 @@ def environment(solids):
     c.append(obj("Docks", children=docks))
 
     depot = [
-        obj("TankWest", position=[-16, 2.5, -54], scale=[6, 2.5, 6],
-            components=[renderer("Cylinder", "tank"), comp("BoxCollider", size=[0.8, 2, 0.8])]),
-        obj("TankEast", position=[16, 2.5, -54], scale=[6, 2.5, 6],
-            components=[renderer("Cylinder", "tank"), comp("BoxCollider", size=[0.8, 2, 0.8])]),
+        shaped_block(solids, "TankWest", [-16, 2.5, -54], [6, 2.5, 6], [0.8, 2, 0.8], "Cylinder", "tank"),
+        shaped_block(solids, "TankEast", [16, 2.5, -54], [6, 2.5, 6], [0.8, 2, 0.8], "Cylinder", "tank"),
         building(solids, "ControlRoom", 0, -61, 10, 4, 6, "plaster", "roof"),
         sandbags(solids, "DepotBags", -3, -40, 3),
         *crate(solids, "DepotCrates", 10, -40),
         obj("Barrels", children=[barrel("Barrel%d" % i, p) for i, p in enumerate(BARRELS)]),
     ]
-    solids.add("TankWest", [-16, 2.5, -54], [4.8, 5, 4.8])
-    solids.add("TankEast", [16, 2.5, -54], [4.8, 5, 4.8])
     c.append(obj("FuelDepot", children=depot))
 
     corners = [
@@ -203,6 +199,7 @@ def scene():
     reinforcements = [[0, 0, 46], [44, 0, 8], [-44, 0, 8], [0, 0, -46]]
     level = level_objects(area_list, RECORDS, TIMING, extra_children=[mines],
                           reinforcement_points=reinforcements)
-    objects = [game_state(), loader(1), effects(), env, level, hud_canvas(), screens_canvas()]
+    objects = [game_state(), loader(1), effects(), env, level, hud_canvas(), screens_canvas(), npc_groups(),
+               *pause_menu()]
     hazards = [("mine %d" % i, p) for i, p in enumerate(MINES)] + [("barrel %d" % i, p) for i, p in enumerate(BARRELS)]
     return {"objects": objects}, area_list, solids, hazards

@@ -15,12 +15,15 @@
 #include "app/headless/CommandLine.h"
 #include "app/headless/Session.h"
 #include "foundations/PlayerPrefsManager.h"
+#include "level/Splash.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/device/DefaultDevice.h"
 #include "platform/device/DefaultSettings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderModule.h"
 #include "platform/store/DefaultStore.h"
+#include "services/Settings.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/WebInspect.h"
 #include "app/web/WebPlatform.h"
@@ -116,6 +119,10 @@ SDL_Event ToSdl(const ScriptedEvent& e, SDL_Window* window, math::Vec2& mouse) {
 bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
   std::string scene = engine.buildList().empty() ? std::string() : engine.buildList().front();
   if (cl.story && cl.level) {
+    // The shortcut past the boot: an empty store gets the same first-run defaults the boot writes, so the
+    // level plays as after a fresh install (auto fire on, the starting cash).
+    if (game::PlayerPrefsManager::GetFirstRun() == 0)
+      game::Splash::WriteFirstRunDefaults(engine, game::Splash::kDefaultStartingScore);
     game::PlayerPrefsManager::SetSMap(*cl.story);
     if (*cl.story == 1)
       game::PlayerPrefsManager::SetCurrentLevelOfStoryOne(*cl.level);
@@ -123,6 +130,8 @@ bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
       game::PlayerPrefsManager::SetCurrentLevelOfStoryTwo(*cl.level);
     scene = *cl.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels";
   }
+  // The stored view settings hold from the first frame of every start.
+  game::Settings::ApplyStoredView(engine);
   if (engine.LoadSceneNow(scene)) return true;
   engine::Log::Error("longshot: the scene '" + scene + "' does not load: " + engine.lastLoadError());
   return false;
@@ -211,7 +220,12 @@ std::optional<int> Loop::Start() {
   engine.Get<DrawModule>().draw = [this] { frontend->Draw(); };
 
   audioDevice = std::make_unique<AudioDevice>(engine.Get<audio::AudioModule>());
-  if (!StartScene(engine, cl)) return 2;
+  std::string servicesError;
+  if (!StartScene(engine, cl) || !session.StartServicesPastBoot(&servicesError)) {
+    if (!servicesError.empty()) engine::Log::Error("longshot: " + servicesError);
+    return 2;
+  }
+  if (cl.quality) engine.Get<render::RenderModule>().quality.SetLevel(*cl.quality);
 
   frequency = SDL_GetPerformanceFrequency();
   // Without vsync nothing paces the loop: a player's run is held to the display's refresh rate instead of
@@ -244,7 +258,8 @@ bool Loop::Frame() {
   if (width != engine.screenWidth() || height != engine.screenHeight()) engine.SetScreenSize(width, height);
 
   const Uint64 now = SDL_GetPerformanceCounter();
-  const float dt = frames == 0
+  const float dt = cl.fixedStep ? cl.dt
+                   : frames == 0
                        ? 1.0f / 60.0f
                        : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
   last = now;
@@ -278,10 +293,10 @@ int Loop::Finish() {
   const double seconds =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
   char line[160];
-  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s)",
+  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s, quality %d)",
                 static_cast<unsigned long long>(frames), seconds,
                 seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, width, height,
-                window->vsync() ? "on" : "off");
+                window->vsync() ? "on" : "off", engine.Get<render::RenderModule>().quality.level);
   engine::Log::Info(line);
   if (cl.screenshot && !frontend->screenshotDone())
     engine::Log::Error("screenshot: frame " + std::to_string(cl.atFrame.value_or(1)) +

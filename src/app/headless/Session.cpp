@@ -1,5 +1,4 @@
 #include "app/headless/Session.h"
-#include "BuildPaths.h"
 
 #include <unistd.h>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "platform/store/DefaultStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiModule.h"
+#include "services/AdsManager.h"
 
 namespace headless {
 
@@ -78,6 +78,27 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   engine_->Get<audio::AudioModule>();
 }
 
+bool Session::StartServicesPastBoot(std::string* error) {
+  engine::Engine& e = *engine_;
+  if (game::AdsManager::instance) return true;
+  if (!e.buildList().empty() && e.activeSceneName() == e.buildList().front()) return true;
+  std::string hint;
+  const engine::Template* t = nullptr;
+  try {
+    t = e.content().FindTemplate("AdsManager", &hint);
+  } catch (const std::exception& ex) {
+    if (error) *error = std::string("the rewarded-video service's template AdsManager does not load: ") + ex.what();
+    return false;
+  }
+  // An assets folder without the template (a test's own small fixture) plays on without videos.
+  if (!t) {
+    engine::Log::Warning("no template AdsManager in the assets: this run offers no rewarded videos");
+    return true;
+  }
+  e.Instantiate(*t);
+  return true;
+}
+
 Session::~Session() {
   engine_.reset();
   analytics::ResetReporter();
@@ -90,15 +111,27 @@ Session::~Session() {
   }
 }
 
+std::filesystem::path ProgramPath(const char* argv0) {
+  std::error_code ec;
+  // /proc/self/exe names the program even when it was started through PATH or a symbolic link.
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0 && *argv0) exe = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec);
+  return ec ? std::filesystem::path() : exe;
+}
+
+std::vector<std::filesystem::path> AssetsCandidates(const std::filesystem::path& program) {
+  // The program sits in a build folder of the checkout (checkout/build/longshot) or in an installed
+  // tree (prefix/bin/longshot beside prefix/share/longshot/assets); a folder holding both lies next to it.
+  const std::filesystem::path dir = program.parent_path();
+  if (dir.empty()) return {};
+  return {dir / "assets", dir.parent_path() / "assets", dir.parent_path() / "share" / "longshot" / "assets"};
+}
+
 std::filesystem::path DefaultAssetsDir(const char* argv0) {
   std::error_code ec;
-  if (argv0) {
-    std::filesystem::path exe = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec);
-    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-      if (std::filesystem::is_directory(dir / "assets" / "scenes", ec)) return dir / "assets";
-    }
-  }
-  return std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets";
+  for (const auto& dir : AssetsCandidates(ProgramPath(argv0)))
+    if (std::filesystem::is_directory(dir / "scenes", ec)) return dir;
+  return {};
 }
 
 std::filesystem::path DefaultDataDir() {

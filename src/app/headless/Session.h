@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -37,6 +39,11 @@ class Session {
   // Every analytics event sent since the session began.
   const analytics::RecordingSink& analyticsEvents() const { return *recording_; }
   void Frame() { engine_->Frame(options_.dt); }
+  // A run that starts past the boot scene (a scenario's start, --story/--level, the bot) gets the
+  // rewarded-video service from its template, as the boot would have made it, before its first frame: every
+  // scene can then offer videos. Nothing when the service exists or the boot scene is loaded (the boot
+  // makes it once the consent is known). False, with `error` set, when the template does not load.
+  bool StartServicesPastBoot(std::string* error = nullptr);
   int frames() const { return static_cast<int>(engine_->time().frameCount); }
 
  private:
@@ -47,8 +54,12 @@ class Session {
   std::unique_ptr<engine::Engine> engine_;
 };
 
-// The assets folder next to the program (../assets, ../../assets) or, failing that, the source tree's.
+// The assets folder that goes with the program: beside it, one folder up (a build folder of the checkout),
+// or share/longshot/assets of the prefix it is installed under. Empty when none holds a scenes/ folder:
+// the caller says so and asks for --assets.
 std::filesystem::path DefaultAssetsDir(const char* argv0);
+// Where DefaultAssetsDir looks, in order, for the program at `program`.
+std::vector<std::filesystem::path> AssetsCandidates(const std::filesystem::path& program);
 // $XDG_DATA_HOME/longshot, else ~/.local/share/longshot.
 std::filesystem::path DefaultDataDir();
 

@@ -1,5 +1,4 @@
 #include "platform/device/DefaultSettings.h"
-#include "BuildPaths.h"
 
 #include <memory>
 #include <utility>
@@ -16,11 +15,7 @@ std::unique_ptr<Settings>& Slot() {
 
 const Settings& DefaultSettings() {
   std::unique_ptr<Settings>& slot = Slot();
-  if (!slot) {
-    std::optional<Settings> loaded =
-        Settings::Load(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets" / "settings.json");
-    slot = std::make_unique<Settings>(loaded ? std::move(*loaded) : Settings());
-  }
+  if (!slot) slot = std::make_unique<Settings>();
   return *slot;
 }
 

@@ -3,9 +3,9 @@
 // their identifiers).
 //
 // The program loads assets/settings.json from its assets folder at start-up and hands it over with
-// SetDefaultSettings(). Until then — in tests and tools that never set any — DefaultSettings() loads the
-// source tree's assets/settings.json on first use; if that fails (logged), the settings are empty and
-// every address is refused when opened.
+// SetDefaultSettings(). Until then the settings are empty and every address is refused when opened; no
+// path is built in, so the program runs from wherever it is installed. (The test programs hand over the
+// checkout's settings before their tests run.)
 #include "platform/device/Settings.h"
 
 namespace device {

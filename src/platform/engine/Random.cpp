@@ -1,20 +1,45 @@
 #include "platform/engine/Random.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace engine {
+
+std::uint32_t Random::Below(std::uint32_t span) {
+  if (span == 0) return 0;
+  // Multiply-and-shift maps a 32-bit draw onto [0, span); the few low products that would
+  // favour some results are drawn again, so every result is equally likely.
+  std::uint64_t m = std::uint64_t{Next()} * span;
+  auto low = static_cast<std::uint32_t>(m);
+  if (low < span) {
+    const std::uint32_t threshold = (0u - span) % span;
+    while (low < threshold) {
+      m = std::uint64_t{Next()} * span;
+      low = static_cast<std::uint32_t>(m);
+    }
+  }
+  return static_cast<std::uint32_t>(m >> 32);
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
-  std::uniform_int_distribution<long long> d(min, static_cast<long long>(max) - 1);
-  return static_cast<int>(d(gen_));
+  // The span of two ints always fits in 32 unsigned bits.
+  const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
+  return static_cast<int>(static_cast<std::int64_t>(min) + Below(span));
 }
 
 float Random::Range(float min, float max) {
   if (max < min) std::swap(min, max);
   if (max == min) return min;
   // Draw on a 2^24 grid that includes both ends, so max itself is reachable.
-  std::uniform_int_distribution<std::uint32_t> d(0, 1u << 24);
-  float t = static_cast<float>(d(gen_)) / static_cast<float>(1u << 24);
-  return min + (max - min) * t;
+  constexpr std::uint32_t kSteps = 1u << 24;
+  const float t = static_cast<float>(Below(kSteps + 1)) / static_cast<float>(kSteps);
+  const float width = max - min;
+  // Ranges wider than the largest float are spanned in double instead.
+  const float drawn =
+      std::isfinite(width) ? min + width * t : static_cast<float>(min + (static_cast<double>(max) - min) * t);
+  return std::clamp(drawn, min, max);
 }
 
 math::Vec3 Random::InsideUnitSphere() {

@@ -108,7 +108,7 @@ void ViewModelController::LateTick() {
   MovementController* move = movement.Get();
   const WeaponFrameworkConfig& c = config_;
 
-  // 1. Pose.
+  // Pose.
   const bool zoomed = player && player->zoomed;
   zoomPose = zoomed && c.canZoom && !reloading;
   sprintPose = !zoomPose && !reloading && move && move->sprintActive;
@@ -139,7 +139,7 @@ void ViewModelController::LateTick() {
     currentPosition =
         math::SmoothDamp(currentPosition, targetPosition, positionVelocity_, positionSmoothTime, dt);
 
-  // 2. Bob amounts of the pose.
+  // Bob amounts of the pose.
   math::Vec3 bobPos = c.walkBobPosition;
   math::Vec3 bobAng = c.walkBobAngles;
   if (zoomPose) {
@@ -165,7 +165,7 @@ void ViewModelController::LateTick() {
     bobTurn.z = 0;  // the weapon rolls its own model by it
   }
 
-  // 3. Look sway: the weapon lags behind the view's turn.
+  // Look sway: the weapon lags behind the view's turn.
   if (MouseLook* look = mouseLook.Get()) {
     if (dt > 0) {
       math::Vec3 want{0, 0, 0};
@@ -185,7 +185,7 @@ void ViewModelController::LateTick() {
   }
   swaySide = maxLookSway > 0 ? swayAngles.y / maxLookSway * sideSwayScale : 0.0f;
 
-  // 4. Idle sway.
+  // Idle sway.
   if (dt > 0) idleTime_ += dt;
   const float idleAmount = zoomed ? c.zoomIdleSwayAmt : swimming ? c.swimIdleSwayAmt : c.idleSwayAmt;
   const float phase =
@@ -193,7 +193,7 @@ void ViewModelController::LateTick() {
   const math::Vec3 idle =
       math::Vec3(std::sin(phase), 0.5f * std::sin(2 * phase), 0) * idleSwayScale * idleAmount;
 
-  // 5. Kick-back of a new shot.
+  // Kick-back of a new shot.
   // Negative times are the weapon's "never fired" marks (its set-up writes one), not shots.
   if (c.shootStartTime != lastShot_) {
     if (c.shootStartTime >= 0) kickBack += zoomPose ? c.kickBackAmtZoom : c.kickBackAmtUnzoom;
@@ -201,7 +201,7 @@ void ViewModelController::LateTick() {
   }
   if (dt > 0) kickBack = math::SmoothDamp(kickBack, 0.0f, kickVelocity_, kickBackRecoverTime, dt);
 
-  // 6. The holder.
+  // The holder.
   math::Vec3 turn = swayAngles + bobTurn;
   if (pv) turn += pv->deadZoneAngles + math::Vec3(pv->animOffsetTarget.x, 0, 0);
   engine::Transform& t = transform();

@@ -24,6 +24,7 @@ struct DesktopKeyMap {
       {"Left Shift", Button::kSprint}, {"Right Shift", Button::kSprint}, {"Q", Button::kPreviousWeapon},
       {"E", Button::kNextWeapon},      {"F", Button::kFlashlight},       {"V", Button::kMelee},
       {"B", Button::kFireMode},        {"G", Button::kGrenade},          {"Escape", Button::kMenu},
+      {"Left Ctrl", Button::kFire},  // a trigger for a player whose mouse is on the touch controls
   };
   std::vector<std::string> forward = {"W", "Up"};
   std::vector<std::string> back = {"S", "Down"};

@@ -172,10 +172,11 @@ void InputSystem::BuildKeys(bool scriptStarts) {
   snapshot_.keysPressed.clear();
   snapshot_.keysReleased.clear();
 
+  // A key that went down and up since the previous frame reads held in this one, so a reader of the held
+  // state sees the tap too; its release shows in the next frame, as for any key let go.
   for (const KeyRecord& key : keys_) {
-    if (key.held) AddOnce(snapshot_.keysHeld, key.name);
+    if (key.held || key.wentDown) AddOnce(snapshot_.keysHeld, key.name);
     if (key.wentDown) AddOnce(snapshot_.keysPressed, key.name);
-    if (key.wentUp && !key.held) AddOnce(snapshot_.keysReleased, key.name);
   }
   if (scripted_) {
     for (const std::string& key : scripted_->keys) {
@@ -225,6 +226,11 @@ void InputSystem::BuildButtons(const TouchControls::Frame& touch, bool scriptSta
     }
   }
 
+  // A press that went down and up between two frames (a click, a tap, a wheel notch) reads held for this
+  // one frame: the trigger and every other reader of the held state see it, never only an edge.
+  for (std::size_t i = 0; i < kButtonCount; ++i)
+    held[i] = held[i] || wentDown[i];
+
   for (Button button : kAllButtons) {
     const std::size_t i = Index(button);
     ButtonState& state = snapshot_.Get(button);
@@ -238,8 +244,8 @@ void InputSystem::BuildButtons(const TouchControls::Frame& touch, bool scriptSta
     }
     const bool was = reportedHeld_[i];
     state.held = held[i];
-    state.pressedThisFrame = (!was && (held[i] || wentDown[i])) || forced[i];
-    state.releasedThisFrame = (was && !held[i]) || (state.pressedThisFrame && !held[i]);
+    state.pressedThisFrame = (!was && held[i]) || forced[i];
+    state.releasedThisFrame = was && !held[i];
     reportedHeld_[i] = held[i];
   }
 }

@@ -8,7 +8,8 @@
 //
 // Desktop rules (DesktopKeyMap holds the bindings):
 // - Keys always act: WASD / arrows move (a diagonal has length 1), R reload, C crouch, Space jump, Shift
-//   sprint, Q / E previous / next weapon, F flashlight, V melee, B fire mode, G grenade, Escape menu.
+//   sprint, Q / E previous / next weapon, F flashlight, V melee, B fire mode, G grenade, Escape menu, Left
+//   Ctrl fire.
 // - While the pointer is captured (the shooter's mouse mode), mouse motion turns the view, the left button
 //   fires, the right zooms and the wheel switches weapons.
 // - While it is not captured and the touch controls are on, the left mouse button is one finger on the

@@ -1,5 +1,6 @@
 #include "platform/physics/PlacedShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -216,6 +217,68 @@ Vec3 PlacedShape::ClosestPoint(const Vec3& point) const {
     }
   }
   return point;
+}
+
+std::optional<PlacedShape> PlacedShape::GrownUpright(float segmentHalf) const {
+  constexpr float kAligned = 1 - 1e-5f;
+  PlacedShape grown = *this;
+  switch (kind) {
+    case ShapeKind::kSphere:
+      grown.kind = ShapeKind::kCapsule;
+      grown.axes = glm::mat3(1.0f);
+      grown.halfSegment = segmentHalf;
+      return grown;
+    case ShapeKind::kCapsule:
+      if (halfSegment > 0 && std::abs(axes[1].y) < kAligned) return std::nullopt;
+      if (halfSegment == 0) grown.axes = glm::mat3(1.0f);
+      grown.halfSegment = halfSegment + segmentHalf;
+      return grown;
+    case ShapeKind::kBox:
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(axes[i].y) >= kAligned) {
+          grown.halfExtents[i] += segmentHalf;
+          return grown;
+        }
+      }
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<PlacedShape::Push> PlacedShape::SpherePenetration(const Vec3& sphereCenter,
+                                                                float sphereRadius) const {
+  if (kind == ShapeKind::kBox) {
+    Vec3 lo = glm::transpose(axes) * (sphereCenter - center);
+    Vec3 outside = lo - glm::clamp(lo, -halfExtents, halfExtents);
+    float d2 = glm::dot(outside, outside);
+    if (d2 > 0) {
+      float d = std::sqrt(d2);
+      if (d >= sphereRadius) return std::nullopt;
+      return Push{sphereRadius - d, axes * (outside / d)};
+    }
+    // The centre is inside: out through the nearest face.
+    int axis = 0;
+    float nearest = kInf;
+    for (int i = 0; i < 3; ++i) {
+      float gap = halfExtents[i] - std::abs(lo[i]);
+      if (gap < nearest) {
+        nearest = gap;
+        axis = i;
+      }
+    }
+    return Push{sphereRadius + nearest, axes[axis] * (lo[axis] < 0 ? -1.0f : 1.0f)};
+  }
+  // A sphere is a capsule with no segment.
+  Vec3 a = center - axes[1] * halfSegment;
+  Vec3 ab = axes[1] * (2 * halfSegment);
+  float l2 = glm::dot(ab, ab);
+  float s = l2 > 0 ? std::clamp(glm::dot(sphereCenter - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
+  Vec3 away = sphereCenter - (a + ab * s);
+  float d = glm::length(away);
+  float depth = radius + sphereRadius - d;
+  if (depth <= 0) return std::nullopt;
+  // On the axis itself any direction across it frees the sphere; the shape's own X is as good as any.
+  return Push{depth, d > 1e-6f ? away / d : axes[0]};
 }
 
 bool PlacedShape::OverlapsSphere(const Vec3& sphereCenter, float sphereRadius) const {

@@ -35,6 +35,20 @@ struct PlacedShape {
   math::Vec3 ClosestPoint(const math::Vec3& point) const;
   // Whether the shape and the sphere touch or overlap.
   bool OverlapsSphere(const math::Vec3& sphereCenter, float sphereRadius) const;
+
+  // This shape grown by an upright segment from -halfSegment to +halfSegment along world Y (their
+  // Minkowski sum). A sphere of radius r swept through the grown shape meets it exactly when the upright
+  // capsule of that segment and radius r meets this shape, which turns a character's capsule sweep into
+  // a sphere cast. The sum is again a box or a capsule only where this shape has an axis along world Y
+  // (a box turned about Y alone, an upright capsule) or no axis at all (a sphere); otherwise nothing.
+  std::optional<PlacedShape> GrownUpright(float segmentHalf) const;
+
+  struct Push {
+    float depth = 0;                // how far the sphere reaches into the shape
+    math::Vec3 direction{0, 1, 0};  // unit: moving the sphere this way by `depth` frees it
+  };
+  // The overlap of a sphere with this shape, or nothing when they do not overlap.
+  std::optional<Push> SpherePenetration(const math::Vec3& sphereCenter, float sphereRadius) const;
 };
 
 }  // namespace physics

@@ -90,6 +90,19 @@ struct World::Impl {
   std::vector<std::uint32_t> candidates;
   std::vector<RaycastHit> hitsScratch;
 
+  // Scratch of the character mover: what may block the capsule near one move, each with the shape
+  // that its sweeps test (the obstacle grown by the capsule's segment), gathered once a move.
+  struct Obstacle {
+    std::uint32_t slot = 0;
+    bool exact = false;  // `grown` holds the grown shape; else Bullet's sweep stands in
+    PlacedShape shape;   // the obstacle as it is
+    PlacedShape grown;
+    // The obstacle's bounds grown by the capsule's half size: the capsule's centre can touch the
+    // obstacle only inside them.
+    math::Vec3 reachMin{0, 0, 0}, reachMax{0, 0, 0};
+  };
+  std::vector<Obstacle> obstacles;
+
   BodyRecord* Find(BodyId id);
   const BodyRecord* Find(BodyId id) const;
   BodyId IdOf(std::uint32_t slot) const { return {slot, bodies[slot].generation}; }

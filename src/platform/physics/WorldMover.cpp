@@ -1,10 +1,15 @@
 // The kinematic capsule mover of physics::World.
 //
-// A move runs in three swept passes of the capsule (Bullet's convex sweep, so nothing is skipped
-// however long the displacement): up (the step offset, then any upward part of the move), sideways
+// A move runs in three swept passes of the capsule (continuous sweeps, so nothing is skipped however
+// long the displacement): up (the step offset, then any upward part of the move), sideways
 // (sliding along what it meets, up to kSlideIterations planes), down (undoing the step lift, any
 // downward part, and following the ground when the last move ended on it). The step lift lets the
 // capsule pass over ledges up to the step offset; the down pass then sets it on top of them.
+//
+// The capsule stays upright, so a sweep of it against a sphere, an upright capsule or a box turned about
+// Y alone is a sphere cast against that obstacle grown by the capsule's segment: exact and cheap, where
+// Bullet's general sweep iterates towards the contact. Other obstacles fall back to Bullet's sweep. What
+// may block a move is gathered from the broadphase once per move, not once per sweep.
 #include "platform/physics/World.h"
 #include "platform/physics/WorldImpl.h"
 
@@ -27,26 +32,13 @@ struct SweepHit {
   Vec3 point{0, 0, 0};
 };
 
-// Closest solid in the way of the capsule's sweep. Surfaces the capsule moves along or away from are
-// passed over: after a slide the capsule rests a hair from the plane it slid on, and a sweep starting
-// in contact with it must not report it at distance 0.
+// Bullet's sweep of the capsule against one obstacle the analytic sweep has no exact answer for (a box
+// tilted off the vertical, a leaning capsule). Surfaces the capsule moves along or away from are passed
+// over: after a slide the capsule rests a hair from the plane it slid on, and a sweep starting in
+// contact with it must not report it at distance 0.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const World::Impl& worldImpl, std::uint32_t selfSlot, LayerMask layerMask,
-                const btVector3& from, const btVector3& to)
-      : ClosestConvexResultCallback(from, to),
-        impl(worldImpl),
-        self(selfSlot),
-        mask(layerMask),
-        dir((to - from).normalized()) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto slot = static_cast<std::uint32_t>(
-        static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-    if (slot == self) return false;
-    const BodyRecord& r = impl.bodies[slot];
-    if (!r.inWorld || r.desc.isTrigger || (mask & LayerBit(r.desc.layer)) == 0) return false;
-    return !impl.Ignoring(self, slot);
-  }
+  SweepCallback(const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), dir((to - from).normalized()) {}
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     btVector3 n = normalInWorldSpace
@@ -56,9 +48,6 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }
 
-  const World::Impl& impl;
-  std::uint32_t self;
-  LayerMask mask;
   btVector3 dir;
 };
 
@@ -81,6 +70,25 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   btVector3 push{0, 0, 0};
 };
 
+// Where on the obstacle itself a contact found on its grown shape lies: the grown shape's surface point
+// taken back onto the obstacle along the contact normal.
+Vec3 ContactOnObstacle(const PlacedShape& shape, const Vec3& grownPoint, const Vec3& normal) {
+  switch (shape.kind) {
+    case ShapeKind::kSphere:
+      return shape.center + normal * shape.radius;
+    case ShapeKind::kCapsule: {
+      Vec3 a = shape.center - shape.axes[1] * shape.halfSegment;
+      Vec3 ab = shape.axes[1] * (2 * shape.halfSegment);
+      float l2 = glm::dot(ab, ab);
+      float s = l2 > 0 ? std::clamp(glm::dot(grownPoint - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
+      return a + ab * s + normal * shape.radius;
+    }
+    case ShapeKind::kBox:
+      return shape.ClosestPoint(grownPoint);
+  }
+  return grownPoint;
+}
+
 struct Mover {
   World::Impl& m;
   BodyRecord& body;
@@ -88,20 +96,119 @@ struct Mover {
   const MoveParams& params;
   btMatrix3x3 basis;
 
+  float radius;       // of the capsule
+  float segmentHalf;  // half the distance between its cap centres
+  btVector3 regionMin{0, 0, 0}, regionMax{0, 0, 0};
+  bool gathered = false;
+
   void Place(const Vec3& center) { body.rigid->getWorldTransform().setOrigin(ToBt(center)); }
+
+  bool Blocks(std::uint32_t other) const {
+    if (other == slot) return false;
+    const BodyRecord& o = m.bodies[other];
+    return o.inWorld && !o.desc.isTrigger && (params.layerMask & LayerBit(o.desc.layer)) != 0 &&
+           !m.Ignoring(slot, other);
+  }
+
+  // Collects what may block the capsule within the box, once for all the sweeps of a move that stay
+  // inside it: nothing but the mover itself moves during a move.
+  void Gather(btVector3 lo, btVector3 hi) {
+    regionMin = lo;
+    regionMax = hi;
+    gathered = true;
+    m.BoxCandidates(lo, hi);
+    m.obstacles.clear();
+    for (std::uint32_t other : m.candidates) {
+      if (!Blocks(other)) continue;
+      World::Impl::Obstacle& o = m.obstacles.emplace_back();
+      o.slot = other;
+      btVector3 boundsMin, boundsMax;
+      m.bodies[other].rigid->getAabb(boundsMin, boundsMax);
+      const Vec3 half(radius, segmentHalf + radius, radius);
+      o.reachMin = FromBt(boundsMin) - half;
+      o.reachMax = FromBt(boundsMax) + half;
+      o.shape = m.Placed(m.bodies[other]);
+      std::optional<PlacedShape> grown = o.shape.GrownUpright(segmentHalf);
+      o.exact = grown.has_value();
+      if (grown) o.grown = *grown;
+    }
+  }
+
+  // The capsule's bounds at `center`, grown by `margin` on every side.
+  void Bounds(const Vec3& center, float margin, btVector3& lo, btVector3& hi) const {
+    Vec3 half(radius + margin, segmentHalf + radius + margin, radius + margin);
+    lo = ToBt(center - half);
+    hi = ToBt(center + half);
+  }
+
+  // Gathers for a move from `center` that travels at most `reach` in any direction.
+  void GatherAround(const Vec3& center, float reach) {
+    btVector3 lo, hi;
+    Bounds(center, reach + 0.05f, lo, hi);
+    Gather(lo, hi);
+  }
 
   std::optional<SweepHit> Sweep(const Vec3& from, const Vec3& delta) {
     float length = glm::length(delta);
     if (length < kMinMove) return std::nullopt;
+    const Vec3 dir = delta / length;
+    // Swept bounds outside the gathered region (a move longer than planned) gather again around them.
+    btVector3 lo, hi, lo2, hi2;
+    Bounds(from, 0.01f, lo, hi);
+    Bounds(from + delta, 0.01f, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    if (!gathered || lo.x() < regionMin.x() || lo.y() < regionMin.y() || lo.z() < regionMin.z() ||
+        hi.x() > regionMax.x() || hi.y() > regionMax.y() || hi.z() > regionMax.z())
+      Gather(lo - btVector3(0.5f, 0.5f, 0.5f), hi + btVector3(0.5f, 0.5f, 0.5f));
+
+    std::optional<SweepHit> best;
+    auto keep = [&](float distance, const Vec3& normal, const Vec3& point) {
+      if (!best || distance < best->distance) best = SweepHit{distance, normal, point};
+    };
+    const Vec3 to = from + delta;
+    const Vec3 pathMin = glm::min(from, to);
+    const Vec3 pathMax = glm::max(from, to);
+    bool placed = false;
+    for (const World::Impl::Obstacle& o : m.obstacles) {
+      if (glm::any(glm::lessThan(pathMax, o.reachMin)) || glm::any(glm::greaterThan(pathMin, o.reachMax)))
+        continue;
+      if (!o.exact) {
+        if (!placed) {
+          Place(from);
+          placed = true;
+        }
+        FallbackSweep(o.slot, from, delta, length, keep);
+        continue;
+      }
+      // Already touching at the start: a hit at once unless the move leaves or runs along the surface.
+      if (auto push = o.grown.SpherePenetration(from, radius)) {
+        if (glm::dot(push->direction, dir) < -1e-3f)
+          keep(0, push->direction,
+               ContactOnObstacle(o.shape, from - push->direction * radius, push->direction));
+        continue;
+      }
+      std::optional<PlacedShape::Hit> h = o.grown.SphereCast(from, radius, dir, length);
+      if (!h || glm::dot(h->normal, dir) >= -1e-3f) continue;
+      keep(h->distance, h->normal, ContactOnObstacle(o.shape, h->point, h->normal));
+    }
+    return best;
+  }
+
+  template <typename Keep>
+  void FallbackSweep(std::uint32_t other, const Vec3& from, const Vec3& delta, float length, Keep& keep) {
     btTransform start(basis, ToBt(from));
     btTransform end(basis, ToBt(from + delta));
-    SweepCallback callback(m, slot, params.layerMask, start.getOrigin(), end.getOrigin());
-    m.world.convexSweepTest(static_cast<const btConvexShape*>(body.shape.get()), start, end, callback);
-    if (!callback.hasHit()) return std::nullopt;
+    SweepCallback callback(start.getOrigin(), end.getOrigin());
+    BodyRecord& o = m.bodies[other];
+    btCollisionWorld::objectQuerySingle(static_cast<const btConvexShape*>(body.shape.get()), start, end,
+                                        o.rigid.get(), o.shape.get(), o.rigid->getWorldTransform(), callback,
+                                        0);
+    if (!callback.hasHit()) return;
     Vec3 n = FromBt(callback.m_hitNormalWorld);
     float nl = glm::length(n);
-    return SweepHit{callback.m_closestHitFraction * length, nl > 0 ? n / nl : -delta / length,
-                    FromBt(callback.m_hitPointWorld)};
+    keep(callback.m_closestHitFraction * length, nl > 0 ? n / nl : -delta / length,
+         FromBt(callback.m_hitPointWorld));
   }
 
   // Moves `length` along the unit `dir` unless a solid comes within `skin` of the capsule on the way;
@@ -118,25 +225,34 @@ struct Mover {
     return {std::clamp(hit->distance - skin, 0.0f, length), hit};
   }
 
-  Vec3 Depenetrate(Vec3 center, float skin) {
+  // Pushes the capsule out of whatever has come to overlap it (something moved into it, or it was
+  // placed there). Only overlapping obstacles cost more than the gathering itself.
+  // The sweeps that follow use the same gathering when nothing pushed the capsule: `reach` is how far
+  // they may take it.
+  Vec3 Depenetrate(Vec3 center, float skin, float reach) {
     for (int i = 0; i < kDepenetrationIterations; ++i) {
-      Place(center);
-      btVector3 aabbMin, aabbMax;
-      body.rigid->getAabb(aabbMin, aabbMax);
-      m.BoxCandidates(aabbMin, aabbMax);
+      if (!gathered) GatherAround(center, reach);
       Vec3 push{0, 0, 0};
-      for (std::uint32_t other : m.candidates) {
-        if (other == slot) continue;
-        BodyRecord& o = m.bodies[other];
-        if (!o.inWorld || o.desc.isTrigger || (params.layerMask & LayerBit(o.desc.layer)) == 0 ||
-            m.Ignoring(slot, other))
+      bool placed = false;
+      for (const World::Impl::Obstacle& o : m.obstacles) {
+        if (glm::any(glm::lessThan(center, o.reachMin)) || glm::any(glm::greaterThan(center, o.reachMax)))
           continue;
+        if (o.exact) {
+          if (auto p = o.grown.SpherePenetration(center, radius))
+            push += p->direction * (p->depth + 0.5f * skin);
+          continue;
+        }
+        if (!placed) {
+          Place(center);
+          placed = true;
+        }
         PenetrationCallback callback(body.rigid.get());
-        m.world.contactPairTest(body.rigid.get(), o.rigid.get(), callback);
+        m.world.contactPairTest(body.rigid.get(), m.bodies[o.slot].rigid.get(), callback);
         if (callback.depth > 0) push += FromBt(callback.push) * (callback.depth + 0.5f * skin);
       }
       if (glm::length(push) < kMinMove) break;
       center += push;
+      gathered = false;  // gather again around where the push took it
     }
     return center;
   }
@@ -158,10 +274,13 @@ std::optional<MoveResult> World::MoveCharacter(BodyId id, const Vec3& displaceme
   Vec3 move = displacement;
   if (!std::isfinite(move.x) || !std::isfinite(move.y) || !std::isfinite(move.z)) move = Vec3(0);
 
-  Mover mover{m, *r, id.slot, params, r->rigid->getWorldTransform().getBasis()};
-  const float halfHeight = r->scaledShape.height / 2;
+  const float halfHeight = std::max(r->scaledShape.height / 2, r->scaledShape.radius);
   const float halfSegment = halfHeight - r->scaledShape.radius;
-  Vec3 center = mover.Depenetrate(FromBt(r->rigid->getWorldTransform().getOrigin()), skin);
+  Mover mover{
+      m, *r, id.slot, params, r->rigid->getWorldTransform().getBasis(), r->scaledShape.radius, halfSegment};
+  // Every sweep below stays within this reach of the start; the mover gathers again if one does not.
+  Vec3 center = mover.Depenetrate(FromBt(r->rigid->getWorldTransform().getOrigin()), skin,
+                                  glm::length(move) + 2 * stepOffset + 4 * skin);
   const float footY = center.y - halfHeight;
   const bool wasGrounded = r->moverGrounded;
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <vector>
+
 #include "EngineTestSupport.h"
 #include "platform/engine/Registry.h"
 
@@ -246,6 +251,42 @@ TEST_F(EngineTest, RandomRanges) {
   for (int i = 0; i < 1000; ++i)
     sawTop = sawTop || c.Range(0, 2) == 1;
   EXPECT_TRUE(sawTop);
+}
+
+// One seed must draw the same numbers on every standard library and platform, so these
+// draws are pinned: a change here changes every seeded run and recorded scenario.
+TEST(RandomTest, OneSeedDrawsTheSameNumbersEverywhere) {
+  engine::Random r(7);
+  std::vector<int> ints;
+  for (int i = 0; i < 6; ++i)
+    ints.push_back(r.Range(0, 100));
+  EXPECT_EQ(ints, (std::vector<int>{7, 22, 77, 31, 43, 97}));
+  const float floats[] = {1.61732602f, 0.277924538f, 2.88994789f, -0.459936142f};
+  for (float f : floats)
+    EXPECT_EQ(r.Range(-2.0f, 3.0f), f);
+  EXPECT_EQ(r.Range(INT_MIN, INT_MAX), 165338509);
+  EXPECT_EQ(r.Range(INT_MIN, INT_MAX), -1014167018);
+}
+
+TEST(RandomTest, RangesAreUnbiasedAndStayInBounds) {
+  engine::Random r(11);
+  // A span of 3 does not divide 2^32: a plain modulo would favour the low results.
+  int counts[3] = {};
+  for (int i = 0; i < 30000; ++i)
+    ++counts[r.Range(0, 3)];
+  for (int c : counts)
+    EXPECT_NEAR(c, 10000, 400);
+  for (int i = 0; i < 1000; ++i) {
+    int whole = r.Range(INT_MIN, INT_MAX);
+    EXPECT_LT(whole, INT_MAX);
+    EXPECT_EQ(r.Range(INT_MAX - 1, INT_MAX), INT_MAX - 1);
+    float wide = r.Range(-FLT_MAX, FLT_MAX);
+    EXPECT_TRUE(std::isfinite(wide)) << "the width of the range must not overflow";
+    float f = r.Range(3.0f, -1.0f);
+    EXPECT_GE(f, -1.0f);
+    EXPECT_LE(f, 3.0f);
+  }
+  EXPECT_EQ(r.Below(0), 0u);
 }
 
 }  // namespace

@@ -69,6 +69,30 @@ class StartsWhileDestroyed : public engine::Component {
 };
 LONGSHOT_REGISTER(StartsWhileDestroyed);
 
+// Starts a zero wait and a zero-delay call from its first Tick, i.e. inside a frame, before that frame's
+// resume phase: the one place where "never in the frame it began" can be told apart from "when due".
+class StartsInTick : public engine::Component {
+ public:
+  std::vector<std::string> log;
+  void Tick() override {
+    if (started) return;
+    started = true;
+    const auto frame = engine().time().frameCount;
+    StartSequence("zero", [](StartsInTick* self, std::uint64_t begun) -> Sequence {
+      co_await WaitSeconds{0};
+      self->log.push_back(self->engine().time().frameCount > begun ? "wait: later frame"
+                                                                   : "wait: same frame");
+    }(this, frame));
+    Schedule("zero", 0.0f, [this, frame] {
+      log.push_back(engine().time().frameCount > frame ? "call: later frame" : "call: same frame");
+    });
+  }
+
+ private:
+  bool started = false;
+};
+LONGSHOT_REGISTER(StartsInTick);
+
 struct Guard {
   std::vector<std::string>* log;
   ~Guard() { log->push_back("locals destroyed"); }
@@ -114,6 +138,14 @@ TEST_F(SequenceTest, ZeroWaitResumesNextFrameNotTheSameOne) {
   EXPECT_EQ(host->log, (std::vector<std::string>{"step0@1"}));
   Frames(1);
   EXPECT_EQ(host->log.back(), "step1@2");
+}
+
+TEST_F(SequenceTest, ZeroWaitAndZeroDelayStartedInsideTickRunNextFrame) {
+  auto* starter = eng.CreateObject("Starter")->AddComponent<StartsInTick>();
+  Frames(1);
+  EXPECT_TRUE(starter->log.empty()) << "both were due in the frame they began, and must not run in it";
+  Frames(1);
+  EXPECT_EQ(starter->log, (std::vector<std::string>{"wait: later frame", "call: later frame"}));
 }
 
 TEST_F(SequenceTest, PauseHoldsSequencesAndScheduledCallsUntilResumed) {

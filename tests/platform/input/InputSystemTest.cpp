@@ -19,11 +19,21 @@ TEST(InputSystemTest, ButtonEdgesFollowTheHeldState) {
   EXPECT_EQ(input.BeginFrame().reload, State(false, false, true));
   EXPECT_EQ(input.BeginFrame().reload, State(false, false, false));
 
-  // Down and up between two frames: a tap, seen once.
+  // Down and up between two frames: a tap reads held for one frame, then let go.
   input.KeyDown("R");
   input.KeyUp("R");
-  EXPECT_EQ(input.BeginFrame().reload, State(false, true, true));
+  EXPECT_EQ(input.BeginFrame().reload, State(true, true, false));
+  EXPECT_EQ(input.BeginFrame().reload, State(false, false, true));
   EXPECT_EQ(input.BeginFrame().reload, State(false, false, false));
+
+  // The raw key of a tap shows the same way.
+  input.KeyDown("L");
+  input.KeyUp("L");
+  EXPECT_TRUE(input.BeginFrame().KeyHeld("L"));
+  EXPECT_TRUE(input.Current().KeyPressed("L"));
+  EXPECT_FALSE(input.Current().KeyReleased("L"));
+  EXPECT_TRUE(input.BeginFrame().KeyReleased("L"));
+  EXPECT_FALSE(input.Current().KeyHeld("L"));
 
   // Raw keys, by name, case-insensitively.
   input.KeyDown("l");
@@ -92,7 +102,7 @@ TEST(InputSystemTest, MouseIsTheShootersMouseOnlyWhileCaptured) {
   EXPECT_EQ(s.look, math::Vec2(12, -3)) << "motion adds up; screen down is look down";
   EXPECT_EQ(s.fire, State(true, true, false));
   EXPECT_EQ(s.zoom, State(true, true, false));
-  EXPECT_EQ(s.nextWeapon, State(false, true, true)) << "a wheel notch is a tap";
+  EXPECT_EQ(s.nextWeapon, State(true, true, false)) << "a wheel notch is a tap";
   EXPECT_EQ(input.BeginFrame().look, math::Vec2(0, 0));
 }
 

@@ -110,7 +110,8 @@ TEST(TouchControlsInInputSystemTest, TapAndUncapturedMouseDriveTheSnapshot) {
   // A finger tap shorter than a frame still fires once.
   input.TouchDown(9, fire);
   input.TouchUp(9, fire);
-  EXPECT_EQ(input.BeginFrame().fire, (ButtonState{false, true, true}));
+  EXPECT_EQ(input.BeginFrame().fire, (ButtonState{true, true, false}));
+  EXPECT_EQ(input.BeginFrame().fire, (ButtonState{false, false, true}));
 
   // The uncaptured mouse is one finger on the controls.
   input.MouseMove(fire);

@@ -183,33 +183,44 @@ TEST_F(WorldMoverTest, CeilingsStopJumpsAndOverlapsArePushedOut) {
 
 // Walking, turning and jumping at random through clutter, the capsule never ends up inside a solid.
 // (Bullet rounds box edges by its 4 cm margin, so the capsule may come up to 3 cm into a sharp corner.)
+// Tilted clutter takes the mover's general sweep; clutter turned about Y alone (and upright capsules)
+// its exact one. Neither may let the capsule into a solid.
 TEST_F(WorldMoverTest, RandomWalkThroughClutterNeverEntersSolids) {
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> u(-1, 1);
-  std::vector<BodyId> solids{ground};
-  for (int i = 0; i < 40; ++i) {
-    Vec3 p{u(rng) * 8, std::abs(u(rng)) * 1.5f, u(rng) * 8};
-    if (glm::length(Vec3(p.x, 0, p.z)) < 1.5f) continue;  // leave the start clear
-    Shape shape =
-        i % 3 == 0
-            ? Shape::Box({0.2f + std::abs(u(rng)), 0.1f + std::abs(u(rng)) * 0.6f, 0.2f + std::abs(u(rng))})
-        : i % 3 == 1 ? Shape::Sphere(0.2f + std::abs(u(rng)) * 0.8f)
-                     : Shape::Capsule(0.3f, 1.5f);
-    solids.push_back(world.CreateBody(
-        {.shape = shape, .position = p, .rotation = math::Euler(u(rng) * 40, u(rng) * 180, u(rng) * 40)}));
-  }
-  Vec3 velocity{0, 0, 0};
-  for (int frame = 0; frame < 600; ++frame) {
-    if (frame % 40 == 0) velocity = Vec3(u(rng), 0, u(rng)) * 6.0f;
-    if (frame % 97 == 0) fall = 5;  // a jump (or a push upward while in the air)
-    MoveResult r = Walk(velocity, 1);
-    for (BodyId s : solids) {
-      for (int k = 0; k <= 10; ++k) {
-        Vec3 onAxis = r.position + Vec3(0, kRadius + 1.0f * k / 10, 0);
-        float gap = glm::length(*world.ClosestPoint(s, onAxis) - onAxis) - kRadius;
-        ASSERT_GT(gap, -0.03f) << "frame " << frame << " body " << s.slot;
+  for (float tilt : {40.0f, 0.0f}) {
+    SCOPED_TRACE("tilt " + std::to_string(tilt));
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-1, 1);
+    std::vector<BodyId> solids{ground};
+    for (int i = 0; i < 40; ++i) {
+      Vec3 p{u(rng) * 8, std::abs(u(rng)) * 1.5f, u(rng) * 8};
+      if (glm::length(Vec3(p.x, 0, p.z)) < 1.5f) continue;  // leave the start clear
+      Shape shape =
+          i % 3 == 0
+              ? Shape::Box({0.2f + std::abs(u(rng)), 0.1f + std::abs(u(rng)) * 0.6f, 0.2f + std::abs(u(rng))})
+          : i % 3 == 1 ? Shape::Sphere(0.2f + std::abs(u(rng)) * 0.8f)
+                       : Shape::Capsule(0.3f, 1.5f);
+      solids.push_back(
+          world.CreateBody({.shape = shape,
+                            .position = p,
+                            .rotation = math::Euler(u(rng) * tilt, u(rng) * 180, u(rng) * tilt)}));
+    }
+    world.SetPose(character, {0, 0.05f, 0}, math::Identity());
+    fall = 0;
+    Vec3 velocity{0, 0, 0};
+    for (int frame = 0; frame < 600; ++frame) {
+      if (frame % 40 == 0) velocity = Vec3(u(rng), 0, u(rng)) * 6.0f;
+      if (frame % 97 == 0) fall = 5;  // a jump (or a push upward while in the air)
+      MoveResult r = Walk(velocity, 1);
+      for (BodyId s : solids) {
+        for (int k = 0; k <= 10; ++k) {
+          Vec3 onAxis = r.position + Vec3(0, kRadius + 1.0f * k / 10, 0);
+          float gap = glm::length(*world.ClosestPoint(s, onAxis) - onAxis) - kRadius;
+          ASSERT_GT(gap, -0.03f) << "frame " << frame << " body " << s.slot;
+        }
       }
     }
+    for (std::size_t i = 1; i < solids.size(); ++i)
+      world.DestroyBody(solids[i]);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ads/AdsModule.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/ads/AdMob.h"
 #include "platform/ads/EngineAds.h"
@@ -42,7 +43,14 @@ AdsModule::AdsModule(engine::Engine& engine)
   const auto* test = settings.Get("/ads/testValues");
   advertisement_->Initialize(settings.GetText("/ads/engineAds/gameId").value_or("0000000"),
                              !test || !test->is_boolean() || test->get<bool>(), std::move(placements));
-  worker_ = std::thread([this] { WorkerLoop(); });
+  try {
+    worker_ = std::thread([this] { WorkerLoop(); });
+  } catch (const std::system_error& e) {
+    // A platform without threads (a browser page without shared memory): the SDK's events are delivered
+    // on the main thread, in the same phase of the frame and the same order.
+    engine::Log::Info(std::string("ads: no thread for the AdMob SDK (") + e.what() +
+                      "); its events arrive on the main thread");
+  }
 }
 
 AdsModule::~AdsModule() {
@@ -51,7 +59,7 @@ AdsModule::~AdsModule() {
     stop_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
   if (video_) {
     if (auto* audio = engine_.Find<audio::AudioModule>()) audio->SetMuted(mutedBefore_);
   }
@@ -132,6 +140,11 @@ void AdsModule::EndVideo(bool early) {
 }
 
 void AdsModule::RunOnSdkThread(std::vector<Action> batch) {
+  if (!worker_.joinable()) {
+    for (Action& action : batch)
+      action();
+    return;
+  }
   std::unique_lock lock(mutex_);
   batch_ = std::move(batch);
   batchPending_ = true;

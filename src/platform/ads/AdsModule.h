@@ -10,6 +10,8 @@
 // frame is handed to that thread in the frame's input phase and the main thread waits until they have
 // been delivered, so everything they cause is in place before the frame's first tick. The Audience
 // Network and the engine ad service deliver on the main thread, in the same phase.
+// Where no thread can be started (the browser build has no threads), AdMob's events are delivered on the
+// main thread in that same phase, in the same order.
 //
 // On screen: a shown video is a full-screen overlay (a test-ad label, a countdown and a close button,
 // drawn by the front end from VideoOnScreen). Closing it before its end is a skip. While it is on screen

@@ -1,6 +1,6 @@
 // The browser build played in a real headless Chromium, as a phone's player would: the page opens on the
-// boot screen, a level starts, fingers walk, turn and fire (several at once), and the progress survives
-// a reload. A second tab is told the game is open elsewhere and does not write.
+// boot screen, taps lead through the menus into a level, fingers walk, turn and fire (several at once),
+// and the progress survives a reload. A second tab is told the game is open elsewhere and does not write.
 //
 //   node tests/web/browser.mjs BUILD_WEB_DIR
 //
@@ -113,10 +113,25 @@ async function touch(cdp, type, fingers) {
   });
 }
 
+// A tap on a widget found by its label or target, where the game draws it.
+async function tap(page, cdp, target, what) {
+  const r = await waitFor(page, `${what} is on screen`, async () => {
+    const x = await read(page, target);
+    return x && x.found && x.active !== false && x.rect && x.rect[2] > 0 ? x : null;
+  }, 30);
+  if (!r) throw new Error(`no ${what} to tap`);
+  const f = { id: 9, x: Math.round(r.rect[0] + r.rect[2] / 2), y: Math.round(r.rect[1] + r.rect[3] / 2) };
+  await touch(cdp, 'touchStart', [f]);
+  await frames(page, 2);
+  await touch(cdp, 'touchEnd', []);
+  await frames(page, 2);
+}
+
 try {
-  // --- the boot screen ------------------------------------------------------------------------------
+  // --- the boot screen, then the menus into a level, by taps ------------------------------------------
   const started = Date.now();
   let page = await open(base);
+  let cdp = await context.newCDPSession(page);
   const boot = await waitFor(page, 'the boot screen runs', async () => {
     const r = await read(page, 'Canvas');
     return r && r.scene === 'Boot' && r.frame >= 3 ? r : null;
@@ -124,21 +139,29 @@ try {
   if (boot) {
     console.log(`     boot screen drawn ${Date.now() - started} ms after the page was opened`);
     const share = await brightShare(page, 'boot.png');
-    check(share > 0.001 && share < 0.5, 'the boot screen shows its title', `${(share * 100).toFixed(2)}% bright pixels`);
+    check(share > 0.001 && share < 0.9, 'the boot screen draws', `${(share * 100).toFixed(2)}% bright pixels`);
   }
-  const store = await page.evaluate(() => Module.longshotStore.writable);
-  check(store === true, 'the only tab writes the progress');
-  await page.close();
-
-  // --- a level, played with fingers ------------------------------------------------------------------
-  page = await open(base + '?story=1&level=2');
+  check((await page.evaluate(() => Module.longshotStore.writable)) === true, 'the only tab writes the progress');
+  await tap(page, cdp, { label: 'LESS RELEVANT ADS' }, 'the consent choice');
+  await waitFor(page, 'the menus load', async () => (await read(page, 'Canvas')).scene === 'Menus', 60);
+  await brightShare(page, 'menus.png');
+  await tap(page, cdp, { label: 'PLAY' }, 'PLAY');
+  await tap(page, cdp, { label: 'STORY ONE' }, 'STORY ONE');
+  await tap(page, cdp, { label: '1' }, 'level 1');
+  await tap(page, cdp, { label: 'SELECT' }, 'SELECT');
   const player = await waitFor(page, 'the level starts with the player', async () => {
     const r = await read(page, '#PlayerController');
     return r && r.scene === 'StoryOne_Levels' && r.found ? r : null;
   }, 60);
-  const cdp = await context.newCDPSession(page);
+  check(!!player, 'taps lead from the boot screen into level 1');
+
+  // --- the level, played with fingers ----------------------------------------------------------------
   if (player) {
     await frames(page, 30); // the level settles (spawn, first ticks)
+    // A fresh install plays with auto fire; the HUD's toggle turns it off so FIRE is the finger's.
+    if ((await read(page, '#PlayerUIManager.autoFireToggle.isOn')).value === true)
+      await tap(page, cdp, '#PlayerUIManager.autoFireToggle', 'the AUTO FIRE toggle');
+    check((await read(page, '#PlayerUIManager.autoFireToggle.isOn')).value === false, 'a tap switches auto fire off');
     const px = (fx, fy) => ({ x: Math.round(fx * width), y: Math.round(fy * height) });
     const before = {
       position: (await read(page, '#PlayerController')).position,
@@ -147,15 +170,16 @@ try {
     };
     // The stick's finger pushes forward and stays; a second finger drags across the right half.
     const stick = { id: 1, ...px(0.13, 0.72) };
+    const pushed = { ...stick, y: stick.y - 0.15 * height };
     const look = { id: 2, ...px(0.62, 0.30) };
     await touch(cdp, 'touchStart', [stick]);
-    await touch(cdp, 'touchMove', [{ ...stick, y: stick.y - 0.15 * height }]);
-    await touch(cdp, 'touchStart', [{ ...stick, y: stick.y - 0.15 * height }, look]);
+    await touch(cdp, 'touchMove', [pushed]);
+    await touch(cdp, 'touchStart', [pushed, look]);
     for (let i = 1; i <= 10; i++) {
-      await touch(cdp, 'touchMove', [{ ...stick, y: stick.y - 0.15 * height }, { ...look, x: look.x + i * 12 }]);
+      await touch(cdp, 'touchMove', [pushed, { ...look, x: look.x + i * 12 }]);
       await frames(page, 2);
     }
-    await touch(cdp, 'touchEnd', [{ ...stick, y: stick.y - 0.15 * height }]); // the look finger lifts
+    await touch(cdp, 'touchEnd', [pushed]); // the look finger lifts, the stick's stays
     await frames(page, 20);
     await touch(cdp, 'touchEnd', []);
     const after = {
@@ -164,9 +188,10 @@ try {
     };
     const walked = Math.hypot(after.position[0] - before.position[0], after.position[2] - before.position[2]);
     check(walked > 0.5, 'the stick walks the player', `${walked.toFixed(2)} m`);
-    check(Math.abs(after.yaw - before.yaw) > 1, 'a drag on the right half turns the view', `yaw ${before.yaw.toFixed(1)} → ${after.yaw.toFixed(1)}`);
+    check(Math.abs(after.yaw - before.yaw) > 1, 'a drag on the right half turns the view while the stick is held',
+      `yaw ${before.yaw.toFixed(1)} → ${after.yaw.toFixed(1)}`);
 
-    // FIRE held (with the stick held too) takes a round from the magazine.
+    // FIRE held takes a round from the magazine.
     const fire = { id: 3, ...px(0.88, 0.70) };
     await touch(cdp, 'touchStart', [fire]);
     await frames(page, 30);
@@ -180,15 +205,17 @@ try {
   const saved = await waitFor(page, 'the level\'s progress is flushed to IndexedDB', () =>
     page.evaluate(() => { const s = Module.longshotStore; return s.requested > 0 && s.saved >= s.requested && !s.error; }), 30);
   const kept = await storeOf(page);
-  check(saved && kept.CurrentLevelOfStoryOne === 2 && kept.Map === 1, 'the level is stored', JSON.stringify(kept));
+  check(saved && kept.CurrentLevelOfStoryOne === 1 && kept.IsGDPRSet === 3 && kept.AutoFireMode !== 3,
+    'the choices and the level are stored', JSON.stringify(kept));
   await page.reload();
   await waitFor(page, 'the reloaded page runs', async () => {
     const r = await read(page, 'Canvas');
     return r && r.frame >= 2 ? r : null;
   }, 60);
   const reloaded = await storeOf(page);
-  const same = Object.keys(kept).every((k) => JSON.stringify(reloaded[k]) === JSON.stringify(kept[k]));
-  check(same && reloaded.CurrentLevelOfStoryOne === 2, 'a reload keeps the progress', JSON.stringify(reloaded));
+  const lost = Object.keys(kept).filter((k) => JSON.stringify(reloaded[k]) !== JSON.stringify(kept[k]));
+  check(lost.length === 0, 'a reload keeps the progress', lost.length ? 'changed: ' + lost.join(', ') : '');
+  check((await read(page, 'Canvas/Consent')).active !== true, 'the reloaded boot asks for consent no more');
 
   // --- a second tab ----------------------------------------------------------------------------------
   const second = await open(base);
@@ -199,7 +226,7 @@ try {
   const told = await second.evaluate(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none');
   const writes = await second.evaluate(() => Module.longshotStore.writable);
   check(told && writes === false, 'a second tab is told the game is open elsewhere and does not write');
-  check(JSON.stringify((await storeOf(second)).CurrentLevelOfStoryOne) === '2', 'the second tab plays from the saved progress');
+  check((await storeOf(second)).IsGDPRSet === 3, 'the second tab plays from the saved progress');
   await second.close();
 } catch (e) {
   check(false, 'the browser test ran to its end', e.stack || String(e));

@@ -8,6 +8,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/store/DefaultStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DrawOrder.h"
+#include "platform/ui/RectLayout.h"
 
 namespace web {
 
@@ -36,13 +39,22 @@ EMSCRIPTEN_KEEPALIVE const char* longshot_web_read(const char* target) {
       out["error"] = "the target is not JSON";
     } else {
       try {
-        const headless::Resolved r = headless::Targets(*web::inspected).Resolve(parsed);
+        headless::Targets targets(*web::inspected);
+        targets.findLabel = [](const std::string& label) -> engine::GameObject* {
+          ui::Button* b = ui::FindButtonByLabel(*web::inspected, label);
+          return b ? &b->gameObject() : nullptr;
+        };
+        const headless::Resolved r = targets.Resolve(parsed);
         out["found"] = r.found;
         if (!r.found) out["missing"] = r.missing;
         if (r.field || r.isEnabled) out["value"] = r.value;
         if (r.object) {
           const math::Vec3 p = r.object->transform().position();
           out["position"] = {p.x, p.y, p.z};
+          out["active"] = r.object->activeInHierarchy();
+          // Where a widget is on the screen, in the drawable's pixels (a finger lands there).
+          if (const std::optional<gui::Rect> rect = ui::RectLayout::RectOf(*r.object))
+            out["rect"] = {rect->x, rect->y, rect->width, rect->height};
         }
       } catch (const std::exception& e) {
         out["error"] = e.what();

@@ -20,6 +20,7 @@ sys.path.insert(0, HERE)
 
 import dialogs  # noqa: E402
 import hud  # noqa: E402
+import menu_settings  # noqa: E402
 import menus  # noqa: E402
 import story_one  # noqa: E402
 import story_two  # noqa: E402
@@ -42,6 +43,7 @@ def outputs():
         report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
     # The message dialog of the menu scene, over its screens.
     menus.EXTRA_ROOTS.append(dialogs.dialog_canvas())
+    menu_settings.install(menus)
     files["scenes/Menus.json"] = menus.menus_scene()
     files["scenes/Boot.json"] = menus.boot_scene()
     # assets/data/ is the designers' own, edited by hand and never written from here; the scenes spawn the

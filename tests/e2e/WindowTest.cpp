@@ -360,7 +360,7 @@ TEST_F(WindowTest, ARewardedVideoCoversTheScreenAndItsCloseButtonEndsIt) {
            std::to_string(y) + R"(]}, {"frame": )" + std::to_string(frame + 1) + R"(, "mouse": "down"}, {"frame": )" +
            std::to_string(frame + 2) + R"(, "mouse": "up"})";
   };
-  const std::string toVideo = Click(10, 790, 34) + ", " + Click(16, 640, 460) + ", " + Click(22, 530, 430);
+  const std::string toVideo = Click(10, 790, 34) + ", " + Click(16, 746, 460) + ", " + Click(22, 530, 430);
   const std::vector<std::string> levelArgs = {"--story", "1", "--level", "1"};
   const e2e::Picture playing = Shoot({.assets = LONGSHOT_ASSETS, .atFrame = 40,
                                       .inputScript = R"({"events": [)" + toVideo + "]}",

@@ -34,11 +34,10 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::GameObject> levelSelection;
   engine::Ref<GearSelection> gearSelection;
   engine::Ref<TopBarScript> topBar;
+  // The settings panel: its switches show the stored settings at every activation of the menu.
   engine::Ref<Settings> settings;
   engine::Ref<engine::GameObject> nameDialouge;
   engine::Ref<engine::GameObject> exitButton;
-  // The settings panel: its switches show the stored settings at every activation of the menu.
-  engine::Ref<Settings> settings;
 
   // The cash a free-coins video pays.
   static constexpr int kReward = 50;
@@ -64,7 +63,6 @@ class MainMenu : public engine::Component {
     b.Field("buttonAudioSource", &MainMenu::buttonAudioSource)
         .Field("infoDialoge", &MainMenu::infoDialoge)
         .Field("mainMenuScreen", &MainMenu::mainMenuScreen)
-        .Field("settings", &MainMenu::settings)
         .Field("levelSelection", &MainMenu::levelSelection)
         .Field("gearSelection", &MainMenu::gearSelection)
         .Field("topBar", &MainMenu::topBar)

@@ -171,7 +171,9 @@ int Run(const headless::CommandLine& cl) {
   drawModule.draw = [&frontend] { frontend->Draw(); };
 
   AudioDevice audioDevice(engine.Get<audio::AudioModule>());
-  if (!StartScene(engine, cl)) {
+  std::string servicesError;
+  if (!StartScene(engine, cl) || !session.StartServicesPastBoot(&servicesError)) {
+    if (!servicesError.empty()) engine::Log::Error("longshot: " + servicesError);
     drawModule.draw = nullptr;
     return 2;
   }
@@ -209,8 +211,9 @@ int Run(const headless::CommandLine& cl) {
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt =
-        frames == 0 ? 1.0f / 60.0f
-                    : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+        cl.fixedStep  ? cl.dt
+        : frames == 0 ? 1.0f / 60.0f
+                      : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
     last = now;
     engine.Frame(dt);
     window->Swap();

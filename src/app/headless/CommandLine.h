@@ -27,6 +27,9 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::uint32_t seed = 1;
   float dt = 1.0f / 60.0f;
+  // --dt was given: the window then steps game time by `dt` every frame instead of by the real time, so
+  // a scripted run (the end-to-end tests) plays the same frames however fast the machine draws.
+  bool fixedStep = false;
   std::optional<std::filesystem::path> screenshot;
   std::optional<long long> atFrame;
   bool fullscreen = false;

@@ -44,10 +44,11 @@ def readout(name, anchor, offset_min, offset_max, value, size, caption, extra=No
 
 def briefing():
     """The mission briefing at the start of a level, below the time bar: the mission number, the objective
-    typed out, the experience and the reward. A tap on it closes it; it closes by itself after 4 s."""
+    typed out, the experience and the reward. A tap on it closes it; it closes by itself after 4 s. It is
+    narrow enough to keep clear of the touch controls' top-right buttons on a 4:3 screen."""
     b = "HUD/Gameplay/Briefing"
     return obj("Briefing", components=[
-        centred(0.5, 0, 560, 132, dy=134), image((0.04, 0.05, 0.07, 0.78), "Panel"),
+        centred(0.5, 0, 480, 132, dy=134), image((0.04, 0.05, 0.07, 0.78), "Panel"),
         comp("Button", onClick=[{"target": b + "#MissionBriefing", "call": "Close"}]),
         comp("LevelObjective", missionCounterText=b + "/Mission#Text", objectiveText=b + "/Objective#TypewriterText",
              expText=b + "/Exp#Text", levelCashText=b + "/Reward#Text", gameData="GameData"),

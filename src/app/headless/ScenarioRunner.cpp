@@ -3,6 +3,7 @@
 #include "platform/ads/AdsModule.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/analytics/Expected.h"
 #include "platform/analytics/MatchInOrder.h"
@@ -300,7 +301,7 @@ void RegisterCoreSteps() {
                 out.push_back({step, what, it.value(), "'" + got.object->Path() + "' shows no " + fieldName});
                 continue;
               }
-              actual = f->write(c->Type()->self(c));
+              actual = f->Write(c->Type()->self(c));
             } else {
               out.push_back({step, what, it.value(), "an empty reference"});
               continue;

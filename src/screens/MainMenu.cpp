@@ -24,6 +24,7 @@ void MainMenu::OnActivate() {
   SetShown(levelSelection, levels);
   SetShown(gearSelection, gear);
   if (topBar) topBar->Initialization();
+  if (settings) settings->Initialization();
   if (!Prefs::IsSet(Prefs::GetIsPlayerNameSet())) SetShown(nameDialouge, true);
   SetShown(exitButton, true);
 }

@@ -21,6 +21,7 @@
 #include "platform/engine/Registry.h"
 #include "screens/GearSelection.h"
 #include "screens/TopBarScript.h"
+#include "services/Settings.h"
 
 namespace game {
 
@@ -34,6 +35,8 @@ class MainMenu : public engine::Component {
   engine::Ref<TopBarScript> topBar;
   engine::Ref<engine::GameObject> nameDialouge;
   engine::Ref<engine::GameObject> exitButton;
+  // The settings panel: its switches show the stored settings at every activation of the menu.
+  engine::Ref<Settings> settings;
 
   // The cash a free-coins video pays.
   static constexpr int kReward = 50;
@@ -59,6 +62,7 @@ class MainMenu : public engine::Component {
     b.Field("buttonAudioSource", &MainMenu::buttonAudioSource)
         .Field("infoDialoge", &MainMenu::infoDialoge)
         .Field("mainMenuScreen", &MainMenu::mainMenuScreen)
+        .Field("settings", &MainMenu::settings)
         .Field("levelSelection", &MainMenu::levelSelection)
         .Field("gearSelection", &MainMenu::gearSelection)
         .Field("topBar", &MainMenu::topBar)

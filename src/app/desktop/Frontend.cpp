@@ -6,6 +6,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/Window.h"
+#include "platform/ads/AdsModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/fps/CameraRig.h"
@@ -94,8 +95,10 @@ void Frontend::Draw() {
   if (scope) ui_.DrawScope(list, io.DisplaySize.x, io.DisplaySize.y);
   ui_.DrawCanvases(list, engine_, input_.pointer());
   if (const auto* gui = engine_.Find<gui::GuiModule>()) ui_.DrawGui(list, gui->gui());
+  // A video on screen covers the game's own controls as well.
+  const auto* adsModule = engine_.Find<ads::AdsModule>();
   if (auto* input = engine_.Find<input::InputModule>();
-      input && input->system().TouchControlsEnabled() && !input_.captured())
+      input && input->system().TouchControlsEnabled() && !input_.captured() && !(adsModule && adsModule->videoPlaying()))
     ui_.DrawTouchControls(list, input->touchControls());
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -28,6 +28,7 @@
 //
 // Needs a current GL 3.3 context from Init() to destruction. Steady frames do not allocate: the lists it
 // builds are kept and reused.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ class SceneRenderer {
     int meshDraws = 0;
     int sprites = 0;
     bool shadows = false;
+    bool antiAliased = false;  // the scene went through the edge-smoothing pass
   };
   const Stats& stats() const { return stats_; }
 
@@ -85,6 +87,7 @@ class SceneRenderer {
     float depth;  // along the camera's forward
     int pass;     // material index, so overlays follow their base
     bool mirrored;
+    int surface;  // layer of the material's surface, -1 for a plain colour
   };
   struct SpriteVertex {
     math::Vec3 position;
@@ -94,7 +97,8 @@ class SceneRenderer {
   struct LitUniforms {
     GLint model, normalMatrix, viewProj, lightViewProj, color, unlit, ambient, sunDirection, sunColor,
         shadows, shadowMap, shadowTexel, lightCount, lightPosition, lightColor, lightSpot, cameraPosition,
-        cameraForward, fogColor, fogDensity, farFade, softQuad;
+        cameraForward, fogColor, fogDensity, farFade, softQuad, modelScale, surfaces, surfaceLayer,
+        surfaceScale, surfaceDetail;
   };
   struct Frame;
 
@@ -106,6 +110,14 @@ class SceneRenderer {
   void SetLitFrame(const Frame& frame);
   void DrawItems(const std::vector<Item>& items, bool blended);
   void DrawSprites(engine::Engine& engine, const Frame& frame);
+  // Binds the offscreen target for a `width` × `height` scene (made or remade as needed); false, with
+  // `fallback` bound, when anti-aliasing is not `wanted` or the driver cannot.
+  bool BindSceneTarget(int width, int height, bool wanted, GLint fallback);
+  // Smooths the offscreen scene's edges into `target`.
+  void ResolveScene(int width, int height, GLint target);
+  int SurfaceLayer(const render::Material& material);
+  // Paints the layers of surfaces this frame draws for the first time.
+  void PrepareSurfaces();
 
   GlProgram lit_, depth_, sky_, sprite_;
   LitUniforms litU_{};
@@ -114,6 +126,16 @@ class SceneRenderer {
   GlFramebuffer shadowFbo_;
   GlTexture shadowMap_;
   int shadowSize_ = 2048;
+  static constexpr int kSurfaceSize = 256;
+  GlTexture surfaces_;  // a 2D array, one layer per surface recipe
+  std::array<bool, 16> surfaceBuilt_{};
+  std::vector<std::string> unknownSurfaces_;
+  GlProgram fxaa_;
+  GlFramebuffer sceneFbo_;
+  GlTexture sceneColor_;
+  GlRenderbuffer sceneDepth_;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool sceneComplete_ = false;
   GlVertexArray spriteVao_;
   GlBuffer spriteBuffer_;
   std::size_t spriteCapacity_ = 0;  // vertices the GPU buffer holds

@@ -16,6 +16,7 @@ constexpr const char* kAmbientSoundKey = "AmbientSound";
 constexpr const char* kAmbientMusicKey = "AmbientMusic";
 constexpr const char* kAmbientColorKey = "AmbientColor";
 constexpr const char* kQualityKey = "Quality";
+constexpr const char* kShowFpsKey = "ShowFPS";
 constexpr const char* kResolutionKey = "Resolution";
 constexpr const char* kIsPlayerNameSetKey = "IsPlayerNameSet";
 constexpr const char* kMapKey = "Map";
@@ -90,6 +91,15 @@ int PlayerPrefsManager::GetQuality() {
 void PlayerPrefsManager::SetQuality(int value) {
   Store().SetInt(kQualityKey, value);
 }
+int PlayerPrefsManager::GetShowFPS() {
+  return Store().GetInt(kShowFpsKey);
+}
+void PlayerPrefsManager::SetShowFPS(int value) {
+  Store().SetInt(kShowFpsKey, value);
+}
+bool PlayerPrefsManager::HasQuality() {
+  return Store().HasKey(kQualityKey);
+}
 
 int PlayerPrefsManager::GetResolution() {
   return Store().GetInt(kResolutionKey);
@@ -124,6 +134,9 @@ int PlayerPrefsManager::GetGameDifficulty() {
 }
 void PlayerPrefsManager::SetGameDifficulty(int value) {
   Store().SetInt(kGameDifficultyKey, value);
+}
+bool PlayerPrefsManager::HasGameDifficulty() {
+  return Store().HasKey(kGameDifficultyKey);
 }
 
 int PlayerPrefsManager::GetCurrentLevelOfStoryOne() {

@@ -29,9 +29,12 @@
 #include <string>
 
 #include "foundations/GameData.h"
+#include "foundations/InfoDialoge.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "services/SlidersScript.h"
 
 namespace game {
 
@@ -91,9 +94,54 @@ class GameStateManager : public engine::Component {
   // Shown while the menu scene loads.
   engine::Ref<engine::GameObject> loading;
 
+  // --- the in-level settings panel (GameStateManagerSettings.cpp)
+  // -------------------------------------------- The click source; its scene object is active exactly while
+  // sound is on.
+  engine::Ref<audio::AudioSource> buttonAudioSource;
+  // The level's music; its scene object is active exactly while music is on.
+  engine::Ref<audio::AudioSource> bgMusicAudioSource;
+  // The panel's sensitivity and view-distance sliders.
+  engine::Ref<SlidersScript> sliderSettings;
+  engine::Ref<ui::Toggle> ambientSound;
+  engine::Ref<ui::Toggle> ambientMusic;
+
+  // --- rewarded videos: the complete screen's double reward, the skip of the fail, time-over and pause
+  // screens ---------------------------------------------------------------------------------------------
+  // The complete screen's double-reward button, hidden once the reward is doubled.
+  engine::Ref<engine::GameObject> doubleRewardBtn;
+  // The skip-level offer panel and the double-reward offer panel; each closes with the message it leads to.
+  engine::Ref<engine::GameObject> skipLevel;
+  engine::Ref<engine::GameObject> doubleReward;
+  // The scene's message dialog.
+  engine::Ref<InfoDialoge> infoDialoge;
+
   void OnCreate() override;
+  void OnActivate() override { InitializeSettings(); }
   void OnStart() override;
   void Tick() override;
+
+  // Brings the panel's switches and sliders in line with the stored settings and applies them.
+  void InitializeSettings();
+  // Bound to the switches: store the switch (3 or 0), apply it, play the click (silent once sound is off).
+  void Set_AmbientSound();
+  void Set_AmbientMusic();
+  void TurnSound();
+  void TurnMusic();
+
+  // Ask the rewarded-video service for a video: the engine ad service, then the Audience Network, then
+  // AdMob; with none, "Video Failed to load" (the offer's panel closes with it). Bound to the offers.
+  void DoubleRewardVideo();
+  void SkipLevelWatchVideo();
+  // Pays the level's cash a second time and says so; the engine ad service's finished video calls it, the
+  // tick calls GoogleRewardDouble for the other networks' raised flag.
+  void DoubleTheReward();
+  void GoogleRewardDouble();
+  // A paid skip: "Level Completed !" (its close hides the skip panel, the fail and the pause screen) and the
+  // complete end at once, from a live run or from the fail, time-over or pause screen. It pays once: after
+  // the level is complete a further skip does nothing.
+  void SkipTheLevel();
+  // An engine ad service video for either offer failed or was skipped.
+  void RewardedVideoFailed();
 
   // --- called by other components ----------------------------------------------------------------------
   // The hand-over: time scale 1, copies the level's countdown and minimap settings, looks up the reward
@@ -152,6 +200,7 @@ class GameStateManager : public engine::Component {
   void SaveScore(int s);
 
   static void Describe(engine::TypeBuilder<GameStateManager>& b);
+  static void DescribeSettings(engine::TypeBuilder<GameStateManager>& b);
 
  private:
   // The binding form of SetObjectiveInGameplay: a positive `hideTime` hides the message after that long,
@@ -163,6 +212,9 @@ class GameStateManager : public engine::Component {
   // over): each run ends once, and its countdown never starts again.
   bool endPending_ = false;
   bool endShown_ = false;
+  // The complete end has run (its reward is paid); and a paid skip is taking the run there now.
+  bool completed_ = false;
+  bool skipPaying_ = false;
   // What the countdown label shows now (-1: rebuild it at the next tick).
   int shownMinutes_ = -1;
   int shownSeconds_ = -1;

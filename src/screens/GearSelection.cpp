@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/widgets/OrbitCamera.h"
+#include "services/AdsManager.h"
 
 namespace game {
 
@@ -40,14 +41,21 @@ void GearSelection::OnActivate() {
   SetShown(rotHand, true);
 }
 
-void GearSelection::Tick() {}
+void GearSelection::Tick() {
+  // Cleared before the payment, so one raise of the flag pays once.
+  if (AdsManager* ads = AdsManager::instance.Get(); ads && ads->gunSelectionReward.exchange(false))
+    GoogleRewardPlayer();
+}
 
 void GearSelection::Click() {
   if (buttonAudioSource) buttonAudioSource->Play();
 }
 
 void GearSelection::Inform(const std::string& message) {
-  engine::Log::Info("GearSelection: " + message);
+  if (infoDialoge)
+    infoDialoge->ShowInformation(message);
+  else
+    engine::Log::Info("GearSelection: " + message);
 }
 
 void GearSelection::ShowGun(int index, bool shown) {
@@ -161,7 +169,18 @@ void GearSelection::GoToPreviousScreen() {
 
 void GearSelection::GetFreeCoins() {
   Click();
-  NoGunSelectionReward();
+  AdsManager* ads = AdsManager::instance.Get();
+  if (!ads) {
+    NoGunSelectionReward();
+  } else if (ads->IsEngineRewardedVideoReady()) {
+    ads->ShowEngineRewardedVideoForGunSelectCoins();
+  } else if (ads->IsFacebookRewardedVideoAvailable()) {
+    ads->ShowFacebookRewardedVideo(AdsManager::kGunSelection);
+  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
+    ads->ShowAdmobRewardBasedVideo(AdsManager::kGunSelection);
+  } else {
+    NoGunSelectionReward();
+  }
 }
 
 void GearSelection::YesGunSelectionReward() {

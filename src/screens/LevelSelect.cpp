@@ -4,6 +4,7 @@
 #include "level/LoadProgress.h"
 #include "level/Visibility.h"
 #include "platform/engine/Log.h"
+#include "services/AdsManager.h"
 
 namespace game {
 
@@ -22,14 +23,21 @@ void LevelSelect::OnActivate() {
   InitGameDiff();
 }
 
-void LevelSelect::Tick() {}
+void LevelSelect::Tick() {
+  // Cleared before the payment, so one raise of the flag pays once.
+  if (AdsManager* ads = AdsManager::instance.Get(); ads && ads->levelSelectionReward.exchange(false))
+    GoogleRewardPlayer();
+}
 
 void LevelSelect::Click() {
   if (buttonAudioSource) buttonAudioSource->Play();
 }
 
 void LevelSelect::Inform(const std::string& message) {
-  engine::Log::Info("LevelSelect: " + message);
+  if (infoDialoge)
+    infoDialoge->ShowInformation(message);
+  else
+    engine::Log::Info("LevelSelect: " + message);
 }
 
 void LevelSelect::SetMap(int value) {
@@ -129,7 +137,18 @@ void LevelSelect::PlayLevel() {
 
 void LevelSelect::GetFreeCoins() {
   Click();
-  NoLevelSelectReward();
+  AdsManager* ads = AdsManager::instance.Get();
+  if (!ads) {
+    NoLevelSelectReward();
+  } else if (ads->IsEngineRewardedVideoReady()) {
+    ads->ShowEngineRewardedVideoForLevelSelection();
+  } else if (ads->IsFacebookRewardedVideoAvailable()) {
+    ads->ShowFacebookRewardedVideo(AdsManager::kLevelSelection);
+  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
+    ads->ShowAdmobRewardBasedVideo(AdsManager::kLevelSelection);
+  } else {
+    NoLevelSelectReward();
+  }
 }
 
 void LevelSelect::YesLevelSelectReward() {

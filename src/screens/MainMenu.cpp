@@ -6,12 +6,17 @@
 #include "platform/device/DefaultSettings.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputModule.h"
+#include "services/AdsManager.h"
 
 namespace game {
 
 using Prefs = PlayerPrefsManager;
 
 void MainMenu::OnActivate() {
+  // The menus are all widgets: the shooter's controls (the touch stick and buttons, the captured mouse)
+  // stay off over the weapon showcase's 3D view; a level switches them on again.
+  engine().Get<input::InputModule>().SetPlayerControls(false);
   const int next = Prefs::GetNext();
   Prefs::SetNext(0);
   const bool gear = next == 3, levels = next == 2;
@@ -19,23 +24,42 @@ void MainMenu::OnActivate() {
   SetShown(levelSelection, levels);
   SetShown(gearSelection, gear);
   if (topBar) topBar->Initialization();
+  if (settings) settings->Initialization();
   if (!Prefs::IsSet(Prefs::GetIsPlayerNameSet())) SetShown(nameDialouge, true);
   SetShown(exitButton, true);
 }
 
-void MainMenu::Tick() {}
+void MainMenu::Tick() {
+  // Cleared before the payment, so one raise of the flag pays once.
+  if (AdsManager* ads = AdsManager::instance.Get(); ads && ads->mainMenuReward.exchange(false))
+    GoogleRewardPlayer();
+}
 
 void MainMenu::Click() {
   if (buttonAudioSource) buttonAudioSource->Play();
 }
 
 void MainMenu::Inform(const std::string& message) {
-  engine::Log::Info("MainMenu: " + message);
+  if (infoDialoge)
+    infoDialoge->ShowInformation(message);
+  else
+    engine::Log::Info("MainMenu: " + message);
 }
 
 void MainMenu::GetFreeCoins() {
   Click();
-  NoMainMenuReward();
+  AdsManager* ads = AdsManager::instance.Get();
+  if (!ads) {
+    NoMainMenuReward();
+  } else if (ads->IsEngineRewardedVideoReady()) {
+    ads->ShowEngineRewardedVideoForMainMenu();
+  } else if (ads->IsFacebookRewardedVideoAvailable()) {
+    ads->ShowFacebookRewardedVideo(AdsManager::kMainMenu);
+  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
+    ads->ShowAdmobRewardBasedVideo(AdsManager::kMainMenu);
+  } else {
+    NoMainMenuReward();
+  }
 }
 
 void MainMenu::YesMainMenuReward() {

@@ -16,22 +16,27 @@
 // `mainMenuReward` flag, which Tick() clears before it pays, so each raise pays once.
 #include <string>
 
+#include "foundations/InfoDialoge.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Registry.h"
 #include "screens/GearSelection.h"
 #include "screens/TopBarScript.h"
+#include "services/Settings.h"
 
 namespace game {
 
 class MainMenu : public engine::Component {
  public:
   engine::Ref<audio::AudioSource> buttonAudioSource;
+  engine::Ref<InfoDialoge> infoDialoge;
   engine::Ref<engine::GameObject> mainMenuScreen;
   engine::Ref<engine::GameObject> levelSelection;
   engine::Ref<GearSelection> gearSelection;
   engine::Ref<TopBarScript> topBar;
   engine::Ref<engine::GameObject> nameDialouge;
   engine::Ref<engine::GameObject> exitButton;
+  // The settings panel: its switches show the stored settings at every activation of the menu.
+  engine::Ref<Settings> settings;
 
   // The cash a free-coins video pays.
   static constexpr int kReward = 50;
@@ -55,7 +60,9 @@ class MainMenu : public engine::Component {
 
   static void Describe(engine::TypeBuilder<MainMenu>& b) {
     b.Field("buttonAudioSource", &MainMenu::buttonAudioSource)
+        .Field("infoDialoge", &MainMenu::infoDialoge)
         .Field("mainMenuScreen", &MainMenu::mainMenuScreen)
+        .Field("settings", &MainMenu::settings)
         .Field("levelSelection", &MainMenu::levelSelection)
         .Field("gearSelection", &MainMenu::gearSelection)
         .Field("topBar", &MainMenu::topBar)

@@ -134,6 +134,7 @@ TEST(Autoplay, ClearsLevelOneOfEachStoryWithAimedShots) {
     EXPECT_GE(report["hits"].get<int>(), 3) << "level 1 holds at least three enemies";
     EXPECT_GE(report["shotsFired"].get<int>(), report["hits"].get<int>() > 0 ? 1 : 0);
     EXPECT_GT(report["cashEarned"].get<int>(), 0);
+    EXPECT_EQ(report["enemies_left"], 0);
   }
 }
 
@@ -141,6 +142,9 @@ TEST(Autoplay, AnUnfinishedRunExitsOne) {
   Outcome r = Longshot("--headless --autoplay --assets " LONGSHOT_ASSETS " --frames 5");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("\"unfinished\""), std::string::npos) << r.out;
+  auto report = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << r.out;
+  EXPECT_GE(report["enemies_left"].get<int>(), 3) << "five frames in, nobody has been shot";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import hud  # noqa: E402
+import menu_settings  # noqa: E402
 import menus  # noqa: E402
 import story_one  # noqa: E402
 import story_two  # noqa: E402
@@ -39,6 +40,7 @@ def outputs():
         scene, areas, solids, hazards = module.scene()
         files["scenes/%s.json" % story] = scene
         report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
+    menu_settings.install(menus)
     files["scenes/Menus.json"] = menus.menus_scene()
     files["scenes/Boot.json"] = menus.boot_scene()
     # assets/data/ is the designers' own, edited by hand and never written from here; the scenes spawn the

@@ -75,6 +75,13 @@ def enemy():
     they forward to the root's receiver, which takes nothing until it is switched on."""
     bone_objects, bones = figures.parts(ENEMY_LOOK, rifle=True, zones=True, layer=figures.ENEMY_LAYER,
                                         tag="Flesh")
+    # The glint an enemy's muzzle shows while it takes aim after noticing the player: the warning a player
+    # gets before the first shot.
+    rifle = next(o for o in bone_objects if o["name"] == "Rifle")
+    muzzle = next(o for o in rifle["children"] if o["name"] == "Muzzle")
+    muzzle.setdefault("children", []).append(
+        obj("Glint", active=False, scale=[0.16, 0.16, 0.16],
+            components=[renderer("Sphere", [1.0, 0.95, 0.7], name="Glint", shadows=False, blend="Additive")]))
     return obj(
         "Enemy",
         tag="Flesh",
@@ -86,7 +93,8 @@ def enemy():
             comp("DamageReceiver", enabled=False, kind="Character", hitPoints=100,
                  onDeath=[{"target": "Enemy#NPCEnemey", "call": "Dead"}]),
             comp("NpcAi", enabled=False, walkSpeed=1.5, runSpeed=3.5, sightRange=45, fieldOfView=120,
-                 eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6),
+                 eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6,
+                 warnSound="Enemy#AudioSource", warnGlint="Enemy/Rifle/Muzzle/Glint"),
             comp("NpcAttacker", enabled=False, damage=8, accuracy=0.7, maxSpread=8, fireInterval=1.0,
                  range=40, muzzle="Enemy/Rifle/Muzzle", fireSound="Enemy#AudioSource"),
             comp("MinimapMarker", enabled=False, color=[0.9, 0.15, 0.1, 1], icon="Arrow", size=9),

@@ -101,8 +101,25 @@ struct SceneRenderer::Frame {
   std::array<math::Vec4, 6> planes{};
 };
 
+bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                                      std::string& error) {
+  if (!program.Build(name, vertexSource, fragmentSource, error)) return false;
+  const GLuint p = program.id();
+  auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
+  u = {U("uModel"),        U("uNormalMatrix"),   U("uViewProj"),         U("uLightViewProj"),
+       U("uColor"),        U("uUnlit"),          U("uAmbient"),          U("uSunDirection"),
+       U("uSunColor"),     U("uShadows"),        U("uShadowMap"),        U("uShadowTexel"),
+       U("uShadowTaps"),   U("uLightCount"),     U("uLightPosition[0]"), U("uLightColor[0]"),
+       U("uLightSpot[0]"), U("uCameraPosition"), U("uCameraForward"),    U("uFogColor"),
+       U("uFogDensity"),   U("uFarFade"),        U("uSoftQuad"),         U("uModelScale"),
+       U("uSurfaces"),     U("uSurfaceLayer"),   U("uSurfaceScale"),     U("uSurfaceDetail")};
+  return true;
+}
+
 bool SceneRenderer::Init(std::string& error) {
-  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!pixelLit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!vertexLit_.Build("vertex-lit", shaders::kVertexLitVertex, shaders::kVertexLitFragment, error))
+    return false;
   if (!depth_.Build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
@@ -111,46 +128,9 @@ bool SceneRenderer::Init(std::string& error) {
   if (!fxaa_.Build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, fxaaError)) {
     engine::Log::Warning("anti-aliasing is off: " + fxaaError);
   }
-  const GLuint p = lit_.id();
-  auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
-  litU_ = {U("uModel"),          U("uNormalMatrix"),
-           U("uViewProj"),       U("uLightViewProj"),
-           U("uColor"),          U("uUnlit"),
-           U("uAmbient"),        U("uSunDirection"),
-           U("uSunColor"),       U("uShadows"),
-           U("uShadowMap"),      U("uShadowTexel"),
-           U("uLightCount"),     U("uLightPosition[0]"),
-           U("uLightColor[0]"),  U("uLightSpot[0]"),
-           U("uCameraPosition"), U("uCameraForward"),
-           U("uFogColor"),       U("uFogDensity"),
-           U("uFarFade"),        U("uSoftQuad"),
-           U("uModelScale"),     U("uSurfaces"),
-           U("uSurfaceLayer"),   U("uSurfaceScale"),
-           U("uSurfaceDetail")};
   BuildMeshes();
   emptyVao_ = MakeVertexArray();
-
-  shadowMap_ = MakeTexture();
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   shadowFbo_ = MakeFramebuffer();
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the shadow map's framebuffer is incomplete (status " + std::to_string(status) + ")";
-    return false;
-  }
 
   // The surfaces' layers are painted the first time a material names them (PrepareSurfaces).
   surfaces_ = MakeTexture();
@@ -272,6 +252,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
                          Options options) {
   stats_ = {};
   auto& module = engine.Get<render::RenderModule>();
+  glBindFramebuffer(GL_FRAMEBUFFER, options.framebuffer);
   glViewport(0, 0, width, height);
   if (!camera) {
     glClearColor(0.08f, 0.08f, 0.09f, 1);
@@ -329,8 +310,10 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   if (sun) {
     f.sunDirection = -sun->transform().forward();
     f.sunColor = Rgb(sun->color) * sun->intensity;
-    f.shadows = sun->shadows && module.quality.Shadows();
+    f.shadows = sun->shadows && module.quality.Shadows() && EnsureShadowMap(module.quality.ShadowMapSize());
   }
+  lit_ = module.quality.PerPixelLighting() ? &pixelLit_ : &vertexLit_;
+  shadowTaps_ = module.quality.ShadowTaps();
 
   CollectItems(engine, *camera, f.eye, f.forward);
   PrepareSurfaces();
@@ -357,10 +340,9 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   }
 
   // Anti-aliasing: the scene goes into an offscreen target that an edge-smoothing pass copies into the
-  // window's framebuffer at the end (the UI is drawn over it there, already smooth). A post pass, not
+  // frame's framebuffer at the end (the UI is drawn over it there, already smooth). A post pass, not
   // multisampling: a software renderer shades every sample, which cost more than twice the frame.
-  GLint target = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  const GLint target = static_cast<GLint>(options.framebuffer);
   const bool offscreen = BindSceneTarget(width, height, module.quality.AntiAliasing(), target);
   glViewport(0, 0, width, height);
   glClearColor(f.zenith.x, f.zenith.y, f.zenith.z, 1);
@@ -371,18 +353,18 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  lit_.Use();
+  lit().Use();
   SetLitFrame(f);
   DrawItems(opaque_, false);
   DrawSky(f);
-  lit_.Use();
+  lit().Use();
   DrawItems(blended_, true);
   DrawSprites(engine, f);
 
   if (options.viewModel && (!viewOpaque_.empty() || !viewBlended_.empty())) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    lit_.Use();
+    lit().Use();
     SetLitFrame(f);
     DrawItems(viewOpaque_, false);
     DrawItems(viewBlended_, true);
@@ -476,6 +458,37 @@ void SceneRenderer::PrepareSurfaces() {
   }
 }
 
+bool SceneRenderer::EnsureShadowMap(int size) {
+  if (size == shadowSize_) return true;
+  if (shadowMapFailed_ || size <= 0) return false;
+  shadowMap_ = MakeTexture();
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    engine::Log::Error("window: the shadow map's framebuffer is incomplete (status " +
+                       std::to_string(status) + "); the scene is drawn without shadows");
+    shadowMap_ = GlTexture();
+    shadowSize_ = 0;
+    shadowMapFailed_ = true;
+    return false;
+  }
+  shadowSize_ = size;
+  return true;
+}
+
 void SceneRenderer::DrawShadowMap(engine::Engine& engine, const Frame& f) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -540,30 +553,31 @@ void SceneRenderer::DrawSky(const Frame& f) {
 }
 
 void SceneRenderer::SetLitFrame(const Frame& f) {
-  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
-  glUniformMatrix4fv(litU_.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
-  glUniform3fv(litU_.ambient, 1, glm::value_ptr(f.ambient));
-  glUniform3fv(litU_.sunDirection, 1, glm::value_ptr(f.sunDirection));
-  glUniform3fv(litU_.sunColor, 1, glm::value_ptr(f.sunColor));
-  glUniform1i(litU_.shadows, f.shadows ? 1 : 0);
+  glUniformMatrix4fv(litU().viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniformMatrix4fv(litU().lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  glUniform3fv(litU().ambient, 1, glm::value_ptr(f.ambient));
+  glUniform3fv(litU().sunDirection, 1, glm::value_ptr(f.sunDirection));
+  glUniform3fv(litU().sunColor, 1, glm::value_ptr(f.sunColor));
+  glUniform1i(litU().shadows, f.shadows ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-  glUniform1i(litU_.shadowMap, 0);
+  glUniform1i(litU().shadowMap, 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
-  glUniform1i(litU_.surfaces, 1);
-  glUniform1i(litU_.surfaceDetail, f.surfaceDetail ? 1 : 0);
+  glUniform1i(litU().surfaces, 1);
+  glUniform1i(litU().surfaceDetail, f.surfaceDetail ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1f(litU_.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
-  glUniform1i(litU_.lightCount, f.lightCount);
-  glUniform4fv(litU_.lightPosition, kMaxShaderLights, glm::value_ptr(f.lightPosition[0]));
-  glUniform4fv(litU_.lightColor, kMaxShaderLights, glm::value_ptr(f.lightColor[0]));
-  glUniform4fv(litU_.lightSpot, kMaxShaderLights, glm::value_ptr(f.lightSpot[0]));
-  glUniform3fv(litU_.cameraPosition, 1, glm::value_ptr(f.eye));
-  glUniform3fv(litU_.cameraForward, 1, glm::value_ptr(f.forward));
-  glUniform3fv(litU_.fogColor, 1, glm::value_ptr(f.fogColor));
-  glUniform1f(litU_.fogDensity, f.fogDensity);
-  glUniform2fv(litU_.farFade, 1, glm::value_ptr(f.farFade));
+  glUniform1f(litU().shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  glUniform1i(litU().shadowTaps, shadowTaps_);
+  glUniform1i(litU().lightCount, f.lightCount);
+  glUniform4fv(litU().lightPosition, kMaxShaderLights, glm::value_ptr(f.lightPosition[0]));
+  glUniform4fv(litU().lightColor, kMaxShaderLights, glm::value_ptr(f.lightColor[0]));
+  glUniform4fv(litU().lightSpot, kMaxShaderLights, glm::value_ptr(f.lightSpot[0]));
+  glUniform3fv(litU().cameraPosition, 1, glm::value_ptr(f.eye));
+  glUniform3fv(litU().cameraForward, 1, glm::value_ptr(f.forward));
+  glUniform3fv(litU().fogColor, 1, glm::value_ptr(f.fogColor));
+  glUniform1f(litU().fogDensity, f.fogDensity);
+  glUniform2fv(litU().farFade, 1, glm::value_ptr(f.farFade));
 }
 
 void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
@@ -587,17 +601,17 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     // The view mirrors Z, so front faces are clockwise on screen; a mirrored model flips them back.
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(litU_.color, 1, glm::value_ptr(item.color));
+    glUniformMatrix4fv(litU().model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(litU().normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(litU().color, 1, glm::value_ptr(item.color));
     const math::Vec3 scale(glm::length(math::Vec3(item.model[0])), glm::length(math::Vec3(item.model[1])),
                            glm::length(math::Vec3(item.model[2])));
-    glUniform3fv(litU_.modelScale, 1, glm::value_ptr(scale));
-    glUniform1i(litU_.surfaceLayer, item.surface);
+    glUniform3fv(litU().modelScale, 1, glm::value_ptr(scale));
+    glUniform1i(litU().surfaceLayer, item.surface);
     if (item.surface >= 0)
-      glUniform1f(litU_.surfaceScale, 1.0f / SurfaceTileMetres(static_cast<Surface>(item.surface)));
-    glUniform1i(litU_.unlit, additive ? 1 : 0);
-    glUniform1i(litU_.softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
+      glUniform1f(litU().surfaceScale, 1.0f / SurfaceTileMetres(static_cast<Surface>(item.surface)));
+    glUniform1i(litU().unlit, additive ? 1 : 0);
+    glUniform1i(litU().softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
     glBindVertexArray(mesh.vao.id());
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshDraws;
@@ -702,7 +716,7 @@ void SceneRenderer::DrawSprites(engine::Engine& engine, const Frame& f) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  lit_.Use();
+  lit().Use();
 }
 
 }  // namespace desktop

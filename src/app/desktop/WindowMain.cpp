@@ -21,6 +21,8 @@
 #include "platform/device/DefaultSettings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderModule.h"
+#include "services/Settings.h"
 
 namespace desktop {
 
@@ -115,6 +117,8 @@ bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
       game::PlayerPrefsManager::SetCurrentLevelOfStoryTwo(*cl.level);
     scene = *cl.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels";
   }
+  // The stored view settings hold from the first frame of every start.
+  game::Settings::ApplyStoredView(engine);
   if (engine.LoadSceneNow(scene)) return true;
   engine::Log::Error("longshot: the scene '" + scene + "' does not load: " + engine.lastLoadError());
   return false;
@@ -170,10 +174,13 @@ int Run(const headless::CommandLine& cl) {
   drawModule.draw = [&frontend] { frontend->Draw(); };
 
   AudioDevice audioDevice(engine.Get<audio::AudioModule>());
-  if (!StartScene(engine, cl)) {
+  std::string servicesError;
+  if (!StartScene(engine, cl) || !session.StartServicesPastBoot(&servicesError)) {
+    if (!servicesError.empty()) engine::Log::Error("longshot: " + servicesError);
     drawModule.draw = nullptr;
     return 2;
   }
+  if (cl.quality) engine.Get<render::RenderModule>().quality.SetLevel(*cl.quality);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   // Without vsync nothing paces the loop: a player's run is held to the display's refresh rate instead of
@@ -207,8 +214,9 @@ int Run(const headless::CommandLine& cl) {
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt =
-        frames == 0 ? 1.0f / 60.0f
-                    : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+        cl.fixedStep  ? cl.dt
+        : frames == 0 ? 1.0f / 60.0f
+                      : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
     last = now;
     engine.Frame(dt);
     window->Swap();
@@ -234,10 +242,10 @@ int Run(const headless::CommandLine& cl) {
   const double seconds =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
   char line[160];
-  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s)",
+  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s, quality %d)",
                 static_cast<unsigned long long>(frames), seconds,
                 seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, width, height,
-                window->vsync() ? "on" : "off");
+                window->vsync() ? "on" : "off", engine.Get<render::RenderModule>().quality.level);
   engine::Log::Info(line);
   drawModule.draw = nullptr;
   if (cl.screenshot && !frontend->screenshotDone())

@@ -1,6 +1,9 @@
 #include "app/headless/ScenarioRunner.h"
 
+#include "platform/ads/AdsModule.h"
+
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/analytics/Expected.h"
 #include "platform/analytics/MatchInOrder.h"
@@ -11,6 +14,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawOrder.h"
+#include "services/Settings.h"
 
 namespace headless {
 
@@ -297,7 +301,7 @@ void RegisterCoreSteps() {
                 out.push_back({step, what, it.value(), "'" + got.object->Path() + "' shows no " + fieldName});
                 continue;
               }
-              actual = f->write(c->Type()->self(c));
+              actual = f->Write(c->Type()->self(c));
             } else {
               out.push_back({step, what, it.value(), "an empty reference"});
               continue;
@@ -436,6 +440,13 @@ void ScenarioRunner::Validate(const Json& scenario) {
       if (!it.value().is_number() && !it.value().is_string())
         throw BadInput("store." + it.key() + ": values are integers, numbers or text");
   }
+  if (scenario.contains("ads")) {
+    try {
+      (void)ads::Inventory::FromJson(scenario["ads"], "\"ads\"");
+    } catch (const ads::BadInventory& e) {
+      throw BadInput(e.what());
+    }
+  }
   if (!scenario.contains("steps") || !scenario["steps"].is_array())
     throw BadInput("a scenario needs \"steps\": [...]");
   const Json& steps = scenario["steps"];
@@ -468,9 +479,17 @@ void ScenarioRunner::Prepare(const Json& scenario) {
       }
     }
   }
+  // The networks' inventory: the scenario's own over the defaults (every network ready, 3 s videos), never
+  // the player's settings, so that a scenario plays the same whatever those say.
+  engine().Get<ads::AdsModule>().SetInventory(
+      scenario.contains("ads") ? ads::Inventory::FromJson(scenario["ads"], "\"ads\"") : ads::Inventory{});
   std::string start = scenario.value("start", std::string("Boot"));
+  // The stored view settings hold from the first frame of every start.
+  game::Settings::ApplyStoredView(engine());
   if (!engine().LoadSceneNow(start))
     throw BadInput("start scene '" + start + "': " + engine().lastLoadError());
+  std::string error;
+  if (!session_.StartServicesPastBoot(&error)) throw BadInput(error);
 }
 
 int ScenarioRunner::Run(const Json& scenario, Json& report) {

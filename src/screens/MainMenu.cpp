@@ -24,9 +24,9 @@ void MainMenu::OnActivate() {
   SetShown(levelSelection, levels);
   SetShown(gearSelection, gear);
   if (topBar) topBar->Initialization();
-  if (settings) settings->Initialization();
   if (!Prefs::IsSet(Prefs::GetIsPlayerNameSet())) SetShown(nameDialouge, true);
   SetShown(exitButton, true);
+  if (settings) settings->Initialization();
 }
 
 void MainMenu::Tick() {

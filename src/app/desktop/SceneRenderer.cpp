@@ -463,7 +463,8 @@ bool SceneRenderer::EnsureShadowMap(int size) {
   if (shadowMapFailed_ || size <= 0) return false;
   shadowMap_ = MakeTexture();
   glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  // 16 bits cover the light box's depth in steps of millimetres, at half the memory of 24 (stored in 32).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -125,6 +125,9 @@ int PlayerPrefsManager::GetGameDifficulty() {
 void PlayerPrefsManager::SetGameDifficulty(int value) {
   Store().SetInt(kGameDifficultyKey, value);
 }
+bool PlayerPrefsManager::HasGameDifficulty() {
+  return Store().HasKey(kGameDifficultyKey);
+}
 
 int PlayerPrefsManager::GetCurrentLevelOfStoryOne() {
   return Store().GetInt(kCurrentLevelOfStoryOneKey);

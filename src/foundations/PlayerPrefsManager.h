@@ -77,6 +77,8 @@ class PlayerPrefsManager {
   // "GameDifficulty": 0 easy, 1 medium, 2 hard, 3 impossible.
   static int GetGameDifficulty();
   static void SetGameDifficulty(int value);
+  // Whether a difficulty was ever stored (the boot stores 1 on the first run; a bare test store has none).
+  static bool HasGameDifficulty();
   // "CurrentLevelOfStoryOne" / "CurrentLevelOfStoryTwo": the chosen level number (1-based) of each story.
   static int GetCurrentLevelOfStoryOne();
   static void SetCurrentLevelOfStoryOne(int value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/EnemySkill.h"
 #include "level/GameStateManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -32,6 +33,7 @@ engine::Sequence EnemyManager::ActiveTheEnemies() {
 void EnemyManager::SwitchOn(engine::GameObject& enemy) {
   // Each on the enemy's root object, else the first below it (templates may keep the gun or the marker on
   // a child).
+  if (auto skill = EnemySkill::FromStore()) skill->ApplyTo(enemy);
   if (auto* ai = enemy.GetComponentInChildren<fps::NpcAi>(true)) ai->ActivateAI();
   if (auto* receiver = enemy.GetComponentInChildren<fps::DamageReceiver>(true)) receiver->SetEnabled(true);
   if (auto* attacker = enemy.GetComponentInChildren<fps::NpcAttacker>(true)) attacker->SetEnabled(true);

@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/fps/PlayerController.h"
 #include "platform/input/InputModule.h"
+#include "services/AdsManager.h"
 
 namespace game {
 
@@ -71,7 +72,74 @@ void GameStateManager::OnStart() {
 
 void GameStateManager::Tick() {
   if (useTimeLimit) TimeDown();
+  // The tick runs at time scale 0 too, so a video's reward arrives on the end screens. Each flag is cleared
+  // before its reward is paid: one raise pays once.
+  if (AdsManager* ads = AdsManager::instance.Get()) {
+    if (ads->doubleReward.exchange(false)) GoogleRewardDouble();
+    if (ads->skipLevel.exchange(false)) SkipTheLevel();
+  }
   MenuInputPause();
+}
+
+namespace {
+
+// The networks in the order the level's offers try them; false when none has a video.
+bool ShowLevelVideo(AdsManager* ads, void (AdsManager::*showEngine)(), int purpose) {
+  if (!ads) return false;
+  if (ads->IsEngineRewardedVideoReady()) {
+    (ads->*showEngine)();
+  } else if (ads->IsFacebookRewardedVideoAvailable()) {
+    ads->ShowFacebookRewardedVideo(purpose);
+  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
+    ads->ShowAdmobRewardBasedVideo(purpose);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void GameStateManager::DoubleRewardVideo() {
+  if (!ShowLevelVideo(AdsManager::instance.Get(), &AdsManager::ShowEngineRewardedVideoForDoubleReward,
+                      AdsManager::kDoubleReward) &&
+      infoDialoge)
+    infoDialoge->ShowInformation("Video Failed to load", doubleReward.Get());
+}
+
+void GameStateManager::SkipLevelWatchVideo() {
+  if (!ShowLevelVideo(AdsManager::instance.Get(), &AdsManager::ShowEngineRewardedVideoForSkipLevel,
+                      AdsManager::kSkipLevel) &&
+      infoDialoge)
+    infoDialoge->ShowInformation("Video Failed to load", skipLevel.Get());
+}
+
+void GameStateManager::DoubleTheReward() {
+  SetShown(doubleRewardBtn, false);
+  const int total = GetTotalCash();
+  Prefs::SetCash(total);
+  SetLabel(currentEarnedCash, "Cash earned : " + std::to_string(2 * total));
+  if (infoDialoge) infoDialoge->ShowInformation("Doubled the reward", doubleReward.Get());
+}
+
+void GameStateManager::GoogleRewardDouble() {
+  DoubleTheReward();
+}
+
+void GameStateManager::SkipTheLevel() {
+  if (completed_) {
+    engine::Log::Info("GameStateManager: the level is already complete; a further skip pays nothing");
+    return;
+  }
+  if (infoDialoge) infoDialoge->ShowInformation("Level Completed !", {skipLevel, levelFailScreen, gamePauseScreen});
+  // The player paid for this end with a video: it replaces a fail or time-over end already on screen.
+  skipPaying_ = true;
+  LevelCompleted();
+  skipPaying_ = false;
+}
+
+void GameStateManager::RewardedVideoFailed() {
+  if (infoDialoge) infoDialoge->ShowInformation("No video found! Try again later.");
 }
 
 void GameStateManager::MenuInputPause() {
@@ -199,6 +267,7 @@ void GameStateManager::LevelFailed(float time) {
 void GameStateManager::LevelCompleted() {
   timeCheck = false;
   if (!BeginEnd("complete")) return;
+  completed_ = true;
 
   if (!Prefs::IsSet(Prefs::GetRateGame()) && rateScreenCounter % 2 == 0) SetShown(gameRateScreen, true);
   ReportLevelEvent("level_complete_");
@@ -224,7 +293,8 @@ bool GameStateManager::BeginEnd(const char* which) {
   // or a mine blast after the last kill), and the game runs on behind the time-over screen, where a last
   // kill or a death would still schedule one: a second end would pay the reward, or report the run,
   // twice, or rewrite the screen that is up.
-  if (endShown_) {
+  // The one exception is a skip the player paid for with a video on the fail, time-over or pause screen.
+  if (endShown_ && !(skipPaying_ && !completed_)) {
     engine::Log::Info(std::string("GameStateManager: the run has already ended; a further ") + which +
                       " end is ignored");
     return false;
@@ -375,7 +445,11 @@ void GameStateManager::Describe(engine::TypeBuilder<GameStateManager>& b) {
       .Field("miniMap", &G::miniMap)
       .Field("useMinimap", &G::useMinimap)
       .Field("canvasSceneName", &G::canvasSceneName)
-      .Field("loading", &G::loading);
+      .Field("loading", &G::loading)
+      .Field("doubleRewardBtn", &G::doubleRewardBtn)
+      .Field("skipLevel", &G::skipLevel)
+      .Field("doubleReward", &G::doubleReward)
+      .Field("infoDialoge", &G::infoDialoge);
   b.Op("SetCurrentLevelObjective", &G::SetCurrentLevelObjective)
       .Op("OkButton", &G::OkButton)
       .Op("LevelCompleted", static_cast<void (G::*)(float)>(&G::LevelCompleted))
@@ -394,7 +468,13 @@ void GameStateManager::Describe(engine::TypeBuilder<GameStateManager>& b) {
       .Op("SetFalse", &G::SetFalse)
       .Op("ToggleObject", &G::ToggleObject)
       .Op("GetTotalCash", &G::GetTotalCash)
-      .Op("SaveScore", &G::SaveScore);
+      .Op("SaveScore", &G::SaveScore)
+      .Op("DoubleRewardVideo", &G::DoubleRewardVideo)
+      .Op("SkipLevelWatchVideo", &G::SkipLevelWatchVideo)
+      .Op("DoubleTheReward", &G::DoubleTheReward)
+      .Op("GoogleRewardDouble", &G::GoogleRewardDouble)
+      .Op("SkipTheLevel", &G::SkipTheLevel)
+      .Op("RewardedVideoFailed", &G::RewardedVideoFailed);
   b.ExecutionOrder(-20);
 }
 

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "foundations/GameData.h"
+#include "foundations/InfoDialoge.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/Text.h"
@@ -91,9 +92,34 @@ class GameStateManager : public engine::Component {
   // Shown while the menu scene loads.
   engine::Ref<engine::GameObject> loading;
 
+  // --- rewarded videos: the complete screen's double reward, the skip of the fail, time-over and pause
+  // screens ---------------------------------------------------------------------------------------------
+  // The complete screen's double-reward button, hidden once the reward is doubled.
+  engine::Ref<engine::GameObject> doubleRewardBtn;
+  // The skip-level offer panel and the double-reward offer panel; each closes with the message it leads to.
+  engine::Ref<engine::GameObject> skipLevel;
+  engine::Ref<engine::GameObject> doubleReward;
+  // The scene's message dialog.
+  engine::Ref<InfoDialoge> infoDialoge;
+
   void OnCreate() override;
   void OnStart() override;
   void Tick() override;
+
+  // Ask the rewarded-video service for a video: the engine ad service, then the Audience Network, then
+  // AdMob; with none, "Video Failed to load" (the offer's panel closes with it). Bound to the offers.
+  void DoubleRewardVideo();
+  void SkipLevelWatchVideo();
+  // Pays the level's cash a second time and says so; the engine ad service's finished video calls it, the
+  // tick calls GoogleRewardDouble for the other networks' raised flag.
+  void DoubleTheReward();
+  void GoogleRewardDouble();
+  // A paid skip: "Level Completed !" (its close hides the skip panel, the fail and the pause screen) and the
+  // complete end at once, from a live run or from the fail, time-over or pause screen. It pays once: after
+  // the level is complete a further skip does nothing.
+  void SkipTheLevel();
+  // An engine ad service video for either offer failed or was skipped.
+  void RewardedVideoFailed();
 
   // --- called by other components ----------------------------------------------------------------------
   // The hand-over: time scale 1, copies the level's countdown and minimap settings, looks up the reward
@@ -163,6 +189,9 @@ class GameStateManager : public engine::Component {
   // over): each run ends once, and its countdown never starts again.
   bool endPending_ = false;
   bool endShown_ = false;
+  // The complete end has run (its reward is paid); and a paid skip is taking the run there now.
+  bool completed_ = false;
+  bool skipPaying_ = false;
   // What the countdown label shows now (-1: rebuild it at the next tick).
   int shownMinutes_ = -1;
   int shownSeconds_ = -1;

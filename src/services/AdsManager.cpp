@@ -24,7 +24,9 @@ using ads::admob::EventArgs;
 using ads::admob::Reward;
 using ads::admob::RewardBasedVideoAd;
 
-void Log(const std::string& line) { engine::Log::Info(line); }
+void Log(const std::string& line) {
+  engine::Log::Info(line);
+}
 
 std::string Setting(const std::string& own, const char* pointer) {
   if (!own.empty()) return own;
@@ -112,7 +114,8 @@ void AdsManager::OnCreate() {
 
 void AdsManager::OnStart() {
   if (duplicate_) return;
-  const std::string appId = testMode ? Setting(testAppId, "/ads/admob/testAppId") : Setting(androidAppId, "/ads/admob/androidAppId");
+  const std::string appId = testMode ? Setting(testAppId, "/ads/admob/testAppId")
+                                     : Setting(androidAppId, "/ads/admob/androidAppId");
   auto& sdk = engine().Get<ads::AdsModule>().admob();
   sdk.Initialize(appId);
   rewardBasedVideo = &sdk.Instance();
@@ -164,14 +167,22 @@ void AdsManager::OnDestroy() {
 
 std::atomic<bool>* AdsManager::FlagOf(int purpose) {
   switch (purpose) {
-    case kGameplayCoins: return &gameplayNativeReward;
-    case kSkipLevel: return &skipLevel;
-    case kDoubleReward: return &doubleReward;
-    case kCharacterSelection: return &characterSelectionReward;
-    case kMainMenu: return &mainMenuReward;
-    case kLevelSelection: return &levelSelectionReward;
-    case kGunSelection: return &gunSelectionReward;
-    default: return nullptr;
+    case kGameplayCoins:
+      return &gameplayNativeReward;
+    case kSkipLevel:
+      return &skipLevel;
+    case kDoubleReward:
+      return &doubleReward;
+    case kCharacterSelection:
+      return &characterSelectionReward;
+    case kMainMenu:
+      return &mainMenuReward;
+    case kLevelSelection:
+      return &levelSelectionReward;
+    case kGunSelection:
+      return &gunSelectionReward;
+    default:
+      return nullptr;
   }
 }
 
@@ -206,7 +217,9 @@ ads::admob::AdRequest AdsManager::CreateAdRequest() {
   return request;
 }
 
-bool AdsManager::IsAdmobRewardBasedVideoLoaded() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
+bool AdsManager::IsAdmobRewardBasedVideoLoaded() const {
+  return rewardBasedVideo && rewardBasedVideo->IsLoaded();
+}
 
 void AdsManager::RequestAdmobRewardBasedVideo() {
   if (!rewardBasedVideo) return;
@@ -234,7 +247,8 @@ void AdsManager::ShowAdmobRewardedVideo() {
 void AdsManager::HandleRewardBasedVideoLoaded(RewardBasedVideoAd&, const EventArgs&) {
   Log("HandleRewardBasedVideoLoaded event received");
 }
-void AdsManager::HandleRewardBasedVideoFailedToLoad(RewardBasedVideoAd&, const AdFailedToLoadEventArgs& args) {
+void AdsManager::HandleRewardBasedVideoFailedToLoad(RewardBasedVideoAd&,
+                                                    const AdFailedToLoadEventArgs& args) {
   Log("HandleRewardBasedVideoFailedToLoad event received with message: " + args.Message);
 }
 void AdsManager::HandleRewardBasedVideoOpened(RewardBasedVideoAd&, const EventArgs&) {
@@ -260,8 +274,10 @@ void AdsManager::HandleRewardBasedVideoLeftApplication(RewardBasedVideoAd&, cons
 void AdsManager::RequestFacebookRewardedVideo() {
   const std::string placement = Setting(fbAndroidRewardVideo, "/ads/audienceNetwork/fbAndroidRewardVideo");
   // A video still on screen keeps its object until it closes: its close pays the reward.
-  if (rewardedVideoAd && rewardedVideoAd->shown() && !rewardedVideoAd->disposed()) shownVideoAd_ = std::move(rewardedVideoAd);
-  rewardedVideoAd = std::make_unique<ads::audience::RewardedVideoAd>(engine().Get<ads::AdsModule>(), placement);
+  if (rewardedVideoAd && rewardedVideoAd->shown() && !rewardedVideoAd->disposed())
+    shownVideoAd_ = std::move(rewardedVideoAd);
+  rewardedVideoAd =
+      std::make_unique<ads::audience::RewardedVideoAd>(engine().Get<ads::AdsModule>(), placement);
   ads::audience::RewardedVideoAd& ad = *rewardedVideoAd;
   ads::audience::RewardedVideoAd* own = &ad;
   ad.Register(&gameObject());
@@ -351,7 +367,8 @@ void AdsManager::AdCallbackhandlerForDoubleReward(ads::ShowResult result) {
            result == ads::ShowResult::Finished ? "DoubleTheReward" : "RewardedVideoFailed");
 }
 void AdsManager::AdCallbackhandlerForSkipLevel(ads::ShowResult result) {
-  CallLive(engine(), "GameStateManager", result == ads::ShowResult::Finished ? "SkipTheLevel" : "RewardedVideoFailed");
+  CallLive(engine(), "GameStateManager",
+           result == ads::ShowResult::Finished ? "SkipTheLevel" : "RewardedVideoFailed");
 }
 void AdsManager::AdCallbackhandlerForGameplayCoins(ads::ShowResult result) {
   if (result == ads::ShowResult::Finished) Log("Gameplay Coins Handler");

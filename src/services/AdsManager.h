@@ -100,13 +100,17 @@ class AdsManager : public engine::Component {
   // Shows a loaded video without changing admobRewardPurpose, then requests the next one (bindings only).
   void ShowAdmobRewardedVideo();
   bool IsAdmobRewardBasedVideoLoaded() const;
-  void HandleRewardBasedVideoLoaded(ads::admob::RewardBasedVideoAd& sender, const ads::admob::EventArgs& args);
+  void HandleRewardBasedVideoLoaded(ads::admob::RewardBasedVideoAd& sender,
+                                    const ads::admob::EventArgs& args);
   void HandleRewardBasedVideoFailedToLoad(ads::admob::RewardBasedVideoAd& sender,
                                           const ads::admob::AdFailedToLoadEventArgs& args);
-  void HandleRewardBasedVideoOpened(ads::admob::RewardBasedVideoAd& sender, const ads::admob::EventArgs& args);
-  void HandleRewardBasedVideoStarted(ads::admob::RewardBasedVideoAd& sender, const ads::admob::EventArgs& args);
+  void HandleRewardBasedVideoOpened(ads::admob::RewardBasedVideoAd& sender,
+                                    const ads::admob::EventArgs& args);
+  void HandleRewardBasedVideoStarted(ads::admob::RewardBasedVideoAd& sender,
+                                     const ads::admob::EventArgs& args);
   void HandleRewardBasedVideoRewarded(ads::admob::RewardBasedVideoAd& sender, const ads::admob::Reward& args);
-  void HandleRewardBasedVideoClosed(ads::admob::RewardBasedVideoAd& sender, const ads::admob::EventArgs& args);
+  void HandleRewardBasedVideoClosed(ads::admob::RewardBasedVideoAd& sender,
+                                    const ads::admob::EventArgs& args);
   void HandleRewardBasedVideoLeftApplication(ads::admob::RewardBasedVideoAd& sender,
                                              const ads::admob::EventArgs& args);
 

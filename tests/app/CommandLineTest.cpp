@@ -88,7 +88,7 @@ TEST_F(CommandLineTest, BrokenScenarioFileIsBadInput) {
 TEST_F(CommandLineTest, DataDirKeepsProgressBetweenRuns) {
   fs::path data = dir / "data";
   fs::path first =
-      Write("first.json", R"({"store": {"Cash": 250, "PlayerName": "Ana"}, "steps": [{"frames": 1}]})");
+      Write("first.json", R"({"store": {"FirstRun2": 3, "Cash": 250, "PlayerName": "Ana"}, "steps": [{"frames": 1}]})");
   fs::path second =
       Write("second.json",
             R"({"steps": [{"expect": {"store": {"Cash": 250, "PlayerName": "Ana", "Map": null}}}]})");
@@ -134,6 +134,7 @@ TEST(Autoplay, ClearsLevelOneOfEachStoryWithAimedShots) {
     EXPECT_GE(report["hits"].get<int>(), 3) << "level 1 holds at least three enemies";
     EXPECT_GE(report["shotsFired"].get<int>(), report["hits"].get<int>() > 0 ? 1 : 0);
     EXPECT_GT(report["cashEarned"].get<int>(), 0);
+    EXPECT_EQ(report["enemies_left"], 0);
   }
 }
 
@@ -141,6 +142,9 @@ TEST(Autoplay, AnUnfinishedRunExitsOne) {
   Outcome r = Longshot("--headless --autoplay --assets " LONGSHOT_ASSETS " --frames 5");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("\"unfinished\""), std::string::npos) << r.out;
+  auto report = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << r.out;
+  EXPECT_GE(report["enemies_left"].get<int>(), 3) << "five frames in, nobody has been shot";
 }
 
 }  // namespace

@@ -136,6 +136,36 @@ TEST_F(WindowTest, SkyLitGroundShadowsEnemyAndHud) {
   EXPECT_LT(ink, area / 2) << "a readout is glyphs, not a white block";
 }
 
+// The low quality level draws no shadow map and lights at the vertices; the medium one has the sun's
+// shadow again (on a smaller map). Both still light the ground and show the enemy.
+TEST_F(WindowTest, TheQualityLevelDecidesTheSunsShadow) {
+  const math::Vec3 box = fixture_.Position("Enemy");
+  const math::Vec3 travel = fixture_.SunTravel();
+  const math::Vec2 shadowPixel = fixture_.Pixel(box + travel * (box.y / -travel.y));
+  const math::Vec2 litPixel = fixture_.Pixel({box.x + 1.6f, 0, box.z});
+  const math::Vec2 enemy = fixture_.Pixel(box);
+  struct Case {
+    int quality;
+    bool shadow;
+  };
+  for (const Case c : {Case{0, false}, Case{3, true}}) {
+    SCOPED_TRACE("quality " + std::to_string(c.quality));
+    const e2e::Picture p = Shoot({.extraArgs = {"--quality", std::to_string(c.quality)}});
+    ASSERT_EQ(p.width, kWidth);
+    auto Around = [&](math::Vec2 at) {
+      return p.Mean(static_cast<int>(at.x) - 2, static_cast<int>(at.y) - 2, static_cast<int>(at.x) + 3,
+                    static_cast<int>(at.y) + 3);
+    };
+    const math::Vec3 lit = Around(litPixel), shadow = Around(shadowPixel), red = Around(enemy);
+    EXPECT_GT(lit.y, lit.x) << "lit ground should be green";
+    EXPECT_GT(red.x, 2 * red.y) << "the enemy should be drawn";
+    if (c.shadow)
+      EXPECT_LT(Luma(shadow), Luma(lit) * 0.8f) << "the box should cast a shadow";
+    else
+      EXPECT_GT(Luma(shadow), Luma(lit) * 0.9f) << "no shadow map at this level";
+  }
+}
+
 TEST_F(WindowTest, PressedButtonAndHeldFireButtonChangeTheirLooks) {
   // The PLAY button spans x 530..750, y 620..684 at 1280×720; its face left of the label is sampled.
   // The FIRE touch button is centred at (0.88, 0.70) of the screen.

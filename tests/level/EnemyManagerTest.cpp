@@ -4,6 +4,7 @@
 
 #include "LevelTestSupport.h"
 #include "foundations/PlayerPrefsManager.h"
+#include "level/EnemySkill.h"
 #include "level/NPCEnemey.h"
 #include "platform/fps/DamageReceiver.h"
 #include "platform/fps/NpcAi.h"
@@ -55,6 +56,46 @@ TEST_F(EnemyManagerTest, SpawnedEnemiesRegisterAndComeToLifeHalfASecondLater) {
   Frames(1);
   for (auto* e : Registered())
     EXPECT_TRUE(SwitchedOn(*e));
+}
+
+// The stored difficulty and the level number reach the enemies as they come to life; a store without a
+// difficulty leaves them as authored.
+TEST_F(EnemyManagerTest, TheStoredDifficultySetsTheEnemiesAimAndReaction) {
+  Start(1);
+  Frames(4);
+  engine::GameObject& enemy = *Registered()[0];
+  EXPECT_FLOAT_EQ(enemy.GetComponent<fps::NpcAttacker>()->accuracy, 0.8f) << "as the template authors it";
+  EXPECT_EQ(enemy.GetComponent<fps::NpcAi>()->reactionTime, 0);
+
+  PlayerPrefsManager::SetGameDifficulty(2);
+  PlayerPrefsManager::SetCurrentLevelOfStoryOne(5);
+  game::EnemyManager::SwitchOn(enemy);
+  const game::EnemySkill want = game::EnemySkill::For(2, 5, 12);
+  EXPECT_FLOAT_EQ(enemy.GetComponent<fps::NpcAttacker>()->accuracy, want.accuracy);
+  EXPECT_FLOAT_EQ(enemy.GetComponent<fps::NpcAi>()->reactionTime, want.reactionTime);
+  EXPECT_EQ(enemy.GetComponent<fps::NpcAi>()->burstShots, want.burstShots);
+  EXPECT_GT(enemy.GetComponent<fps::NpcAi>()->coverRadius, 0);
+}
+
+// Harder settings and later levels aim better and react sooner; every setting gives some warning.
+TEST(EnemySkillTest, HarderAndLaterIsSharper) {
+  for (int level : {1, 12}) {
+    for (int d = 1; d <= 3; ++d) {
+      SCOPED_TRACE(std::to_string(d) + " at level " + std::to_string(level));
+      const auto easier = game::EnemySkill::For(d - 1, level, 12);
+      const auto harder = game::EnemySkill::For(d, level, 12);
+      EXPECT_GT(harder.accuracy, easier.accuracy);
+      EXPECT_LT(harder.reactionTime, easier.reactionTime);
+      EXPECT_LT(harder.burstPause, easier.burstPause);
+      EXPECT_GT(harder.reactionTime, 0.3f);
+    }
+  }
+  const auto first = game::EnemySkill::For(1, 1, 10), last = game::EnemySkill::For(1, 10, 10);
+  EXPECT_GT(last.accuracy, first.accuracy);
+  EXPECT_LT(last.reactionTime, first.reactionTime);
+  // Values outside the stored range read as the nearest setting.
+  EXPECT_FLOAT_EQ(game::EnemySkill::For(7, 1, 12).accuracy, game::EnemySkill::For(3, 1, 12).accuracy);
+  EXPECT_FLOAT_EQ(game::EnemySkill::For(-1, 1, 12).accuracy, game::EnemySkill::For(0, 1, 12).accuracy);
 }
 
 TEST_F(EnemyManagerTest, TheLastDeathSchedulesTheCompleteScreen) {

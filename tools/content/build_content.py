@@ -18,7 +18,9 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import dialogs  # noqa: E402
 import hud  # noqa: E402
+import menus  # noqa: E402
 import story_one  # noqa: E402
 import story_two  # noqa: E402
 import templates  # noqa: E402
@@ -30,7 +32,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
 def outputs():
     files = {}
-    for name, build in templates.ALL.items():
+    for name, build in {**templates.ALL, **menus.TEMPLATES}.items():
         files["templates/%s.json" % name] = build()
     faults = []
     report = []
@@ -38,8 +40,10 @@ def outputs():
         scene, areas, solids, hazards = module.scene()
         files["scenes/%s.json" % story] = scene
         report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
-    files["scenes/Menus.json"] = hud.title_scene("LONGSHOT", "Sniper missions in two stories")
-    files["scenes/Boot.json"] = hud.title_scene("LONGSHOT", "Loading...")
+    # The message dialog of the menu scene, over its screens.
+    menus.EXTRA_ROOTS.append(dialogs.dialog_canvas())
+    files["scenes/Menus.json"] = menus.menus_scene()
+    files["scenes/Boot.json"] = menus.boot_scene()
     # assets/data/ is the designers' own, edited by hand and never written from here; the scenes spawn the
     # player from the template the designer table names, so that name must be one this file writes.
     with open(os.path.join(ASSETS, "data", "GameData.json")) as f:

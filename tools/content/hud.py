@@ -5,6 +5,7 @@ the touch controls: the move stick bottom left, the fire, zoom, reload, jump and
 right, the weapon and menu buttons top right.
 """
 
+import dialogs
 from content_lib import (button, centred, comp, image, label_obj, obj, panel, rect, stretch, text)
 
 GSM = "GameState#GameStateManager"
@@ -40,6 +41,24 @@ def readout(name, anchor, offset_min, offset_max, value, size, caption, extra=No
     return obj(name, children=[caption_obj, shadow, value_obj])
 
 
+def briefing():
+    """The mission briefing at the start of a level, below the time bar: the mission number, the objective
+    typed out, the experience and the reward. A tap on it closes it; it closes by itself after 4 s."""
+    b = "HUD/Gameplay/Briefing"
+    return obj("Briefing", components=[
+        centred(0.5, 0, 560, 132, dy=134), image((0.04, 0.05, 0.07, 0.78), "Panel"),
+        comp("Button", onClick=[{"target": b + "#MissionBriefing", "call": "Close"}]),
+        comp("LevelObjective", missionCounterText=b + "/Mission#Text", objectiveText=b + "/Objective#TypewriterText",
+             expText=b + "/Exp#Text", levelCashText=b + "/Reward#Text", gameData="GameData"),
+        comp("MissionBriefing", objective=b + "#LevelObjective", showSeconds=4)], children=[
+        label_obj("Mission", rect((0, 0), (1, 0), (16, 8), (-16, 40)), "Mission No. 1", 24, GOLD, "MiddleLeft"),
+        label_obj("Objective", rect((0, 0), (1, 0), (16, 42), (-16, 96)), "", 18, WHITE, "UpperLeft",
+                  extra=[comp("TypewriterText", charactersPerSecond=40)]),
+        label_obj("Exp", rect((0, 1), (0.5, 1), (16, -34), (0, -6)), "", 16, (1, 1, 1, 0.8), "MiddleLeft"),
+        label_obj("Reward", rect((0.5, 1), (1, 1), (0, -34), (-16, -6)), "", 16, GOLD, "MiddleRight"),
+    ])
+
+
 def hud_canvas():
     gameplay = obj("Gameplay", components=[stretch()], children=[
         obj("PainFade", active=False,
@@ -57,6 +76,7 @@ def hud_canvas():
         button("PauseButton", centred(0.5, 0, 96, 46, dx=150, dy=34), "PAUSE", GSM, "PauseGame",
                color=(0.1, 0.1, 0.12, 0.7), size=18),
         label_obj("Message", centred(0.5, 0.24, 900, 48), "", 26, GOLD, active=False),
+        briefing(),
         readout("Health", (0, 1), (20, -62), (200, -16), "100", 36, "HEALTH"),
         readout("Ammo", (0.62, 1), (-90, -62), (90, -16), "0", 36, "AMMO", extra=[comp("AmmoReadout")],
                 align="MiddleCenter"),
@@ -144,6 +164,8 @@ def screens_canvas():
             label_obj("Cash", centred(0.5, 0.5, 520, 40, dy=-60), "Cash earned : 0", 28, GOLD),
             label_obj("Hint", centred(0.5, 0.5, 520, 30, dy=-10), "Every target down. Move on to the next job.", 18,
                       (1, 1, 1, 0.8)),
+            button("DoubleReward", centred(0.5, 0.5, 280, 48, dy=45), "DOUBLE REWARD", GSM, "SetTrue",
+                   ["Screens/DoubleReward"], color=dialogs.GOLD_BUTTON),
             *row([("Next", "NEXT", "NextButton", None, PRIMARY),
                   ("Retry", "RETRY", "RetryButton", None, NEUTRAL),
                   ("Levels", "LEVELS", "LevelsButton", None, NEUTRAL),
@@ -161,6 +183,7 @@ def screens_canvas():
                                                  image((1, 1, 1, 0.85), "Ring", raycast=False, fillAmount=1,
                                                        fillMethod="Radial360", fillOrigin=2, fillClockwise=True)]),
                        *row([("Retry", "RETRY", "RetryButton", None, PRIMARY),
+                             ("Skip", "SKIP LEVEL", "SetTrue", ["Screens/SkipLevel"], dialogs.GOLD_BUTTON),
                              ("Levels", "LEVELS", "LevelsButton", None, NEUTRAL),
                              ("Menu", "MENU", "MainMenuButton", None, NEUTRAL)], y=110),
                    ]),
@@ -182,13 +205,19 @@ def screens_canvas():
             *row([("Resume", "RESUME", "ResumeGame", None, PRIMARY),
                   ("Retry", "RETRY", "RetryButton", None, NEUTRAL),
                   ("Menu", "MENU", "MainMenuButton", None, NEUTRAL)], y=30, width=150),
+            *row([("Skip", "SKIP LEVEL", "SetTrue", ["Screens/SkipLevel"], dialogs.GOLD_BUTTON)], y=100, width=200),
         ], height=300),
     ])
     loading = obj("Loading", active=False, components=[stretch(), image((0, 0, 0, 0.9))], children=[
         label_obj("Label", centred(0.5, 0.5, 400, 60), "Loading...", 32, WHITE),
     ])
     return obj("Screens", components=[comp("Canvas", sortOrder=10, referenceHeight=720)],
-               children=[complete, fail, rate, pause, loading])
+               children=[complete, fail, rate, pause,
+                         dialogs.offer("DoubleReward", "DOUBLE YOUR REWARD",
+                                       "Watch a short video to earn this level's cash again.", "DoubleRewardVideo", GSM),
+                         dialogs.offer("SkipLevel", "SKIP THIS LEVEL", "Watch a short video to complete this level now.",
+                                       "SkipLevelWatchVideo", GSM),
+                         dialogs.info_dialog("Screens/InfoDialog"), loading])
 
 
 def game_state(music=True):
@@ -214,6 +243,10 @@ def game_state(music=True):
         miniMap="HUD/Gameplay/Minimap",
         canvasSceneName="Menus",
         loading="Screens/Loading",
+        doubleRewardBtn="Screens/LevelComplete/Box/DoubleReward",
+        skipLevel="Screens/SkipLevel",
+        doubleReward="Screens/DoubleReward",
+        infoDialoge="Screens/InfoDialog#InfoDialoge",
     )
     comps = [gsm, comp("AudioSource", playOnAwake=False, volume=1)]
     children = []

@@ -5,6 +5,7 @@ lies at the gate guard's booth, or along the cliff road.
 
 Axes: +Z north, +X east; a yaw of 0 faces north."""
 
+import figures
 from content_lib import Solids, block, building, comp, obj, renderer
 from weapons import WALK_IN_LAYER
 from level_lib import Area, effects, ground, level_objects, loader, perimeter, sky
@@ -162,16 +163,17 @@ def hostage_objects():
                   components=[comp("BoxCollider", isTrigger=True, size=[5, 3, 5]),
                               comp("Hostage", hostageAnim="Level/HostageCharacter#Animator",
                                    msg="Please find key to release me.")])
+    look = figures.style([0.95, 0.5, 0.1], headgear="hair", vest=False, boots=[0.2, 0.16, 0.12])
+    bone_objects, bones = figures.parts(look, rifle=False)
+    # The rope round the wrists, on the right hand (the hands are tied together behind the back).
+    for o in bone_objects:
+        if o["name"] == "HandR":
+            o["children"].append(obj("Rope", position=[-0.05, -0.04, 0], scale=[0.16, 0.05, 0.1],
+                                     components=[renderer("Cube", "wood", name="Rope")]))
+    clips = [("Tied", "Kneel", None), ("Freed", "Stand", 0.9), ("Waving", "Wave", 0.4)]
     character = obj("HostageCharacter", position=HOSTAGE_POSITION, rotation=[0, 180, 0],
-                    components=[comp("Animator", controller=controller)],
-                    children=[
-                        obj("Body", position=[0, 0.75, 0], scale=[0.7, 0.75, 0.7],
-                            components=[renderer("Capsule", "hostage", name="Jumpsuit")]),
-                        obj("Head", position=[0, 1.68, 0], scale=[0.32, 0.32, 0.32],
-                            components=[renderer("Sphere", "skin", name="Skin")]),
-                        obj("Rope", position=[0, 1.0, 0.2], scale=[0.8, 0.12, 0.5],
-                            components=[renderer("Cube", "wood", name="Rope")]),
-                    ])
+                    components=[comp("Animator", controller=controller), figures.figure_component(bones, clips)],
+                    children=bone_objects)
     key = obj("Key", layer=WALK_IN_LAYER, position=KEY_POSITION,
               components=[comp("SphereCollider", isTrigger=True, radius=2.5),
                           comp("Key", hostage="Level/Hostage#Hostage"),

@@ -1,6 +1,7 @@
 """The templates instanced at run time: the player, the enemy, the land mine, the bullet mark and the spent
 casings."""
 
+import figures
 import weapons
 from content_lib import comp, material, obj, renderer
 
@@ -50,63 +51,37 @@ def player():
     )
 
 
+# Dark uniforms, so that a guard stands out against sand, plaster, concrete and grass alike (the lightest
+# of these backgrounds is over three times as bright as any of them).
 ENEMY_UNIFORMS = [
-    ("Olive", [0.33, 0.36, 0.22]),
-    ("Desert", [0.58, 0.50, 0.34]),
-    ("Urban", [0.30, 0.31, 0.34]),
-    ("Navy", [0.18, 0.22, 0.34]),
+    ("Olive", [0.11, 0.13, 0.06]),
+    ("Black", [0.07, 0.07, 0.08]),
+    ("Maroon", [0.22, 0.05, 0.05]),
+    ("Navy", [0.06, 0.08, 0.17]),
 ]
+
+ENEMY_LOOK = figures.style(ENEMY_UNIFORMS[0][1], trousers=[0.09, 0.09, 0.08], gear=[0.13, 0.14, 0.1],
+                           headgear="helmet", vest=True, gloves=[0.08, 0.08, 0.08])
 
 
 def enemy():
-    """An enemy soldier. The four components that bring it to life (AI, character damage receiver,
-    attacker and minimap marker) are authored switched off; the enemy population switches them on.
+    """An enemy soldier: an articulated figure (figures.py) posed from its Animator. The four components
+    that bring it to life (AI, character damage receiver, attacker and minimap marker) are authored
+    switched off; the enemy population switches them on.
 
-    Hit zones are solid colliders below the root on the enemy layer, tagged as flesh: the body zone
-    encloses the movement capsule so a shot meets a zone first, and the head zone sits above it. The
-    zones themselves stay enabled: they forward to the root's receiver, which takes nothing until it is
-    switched on."""
-    body_zone = obj(
-        "Body",
-        tag="Flesh",
-        layer=13,
-        position=[0, 0.78, 0],
-        scale=[0.72, 0.78, 0.72],
-        components=[
-            renderer("Capsule", ENEMY_UNIFORMS[0][1], name=ENEMY_UNIFORMS[0][0]),
-            comp("CapsuleCollider", radius=0.5, height=2),
-            comp("DamageReceiver", kind="BodyPart", damageMultiplier=1, isHead=False),
-        ],
-    )
-    head_zone = obj(
-        "Head",
-        tag="Flesh",
-        layer=13,
-        position=[0, 1.72, 0],
-        scale=[0.34, 0.34, 0.34],
-        components=[
-            renderer("Sphere", "skin", name="Skin"),
-            comp("SphereCollider", radius=0.5),
-            comp("DamageReceiver", kind="BodyPart", damageMultiplier=4, isHead=True),
-        ],
-        children=[
-            obj("Helmet", position=[0, 0.28, 0], scale=[1.08, 0.5, 1.08],
-                components=[renderer("Sphere", [0.22, 0.25, 0.18], name="Helmet")]),
-        ],
-    )
-    gun = obj(
-        "Gun",
-        position=[0.24, 1.28, 0.32],
-        children=[
-            obj("Barrel", scale=[0.07, 0.09, 0.7], components=[renderer("Cube", "dark", name="Gunmetal")]),
-            obj("Muzzle", position=[0, 0.02, 0.38]),
-        ],
-    )
-    animator = comp("Animator", controller={
-        "defaultState": "Alive",
-        "states": [{"name": "Alive", "length": 1, "loop": True}, {"name": "Dead", "length": 1, "loop": False}],
-        "anyState": [{"trigger": "Die", "to": "Dead"}],
-    })
+    Hit zones are solid colliders on the head and spine bones, on the enemy layer, tagged as flesh, so
+    they follow the pose the player sees: the head zone is the drawn head, the body zone the torso; legs
+    and arms are inside the movement capsule, which takes a shot as a body hit. The zones stay enabled:
+    they forward to the root's receiver, which takes nothing until it is switched on."""
+    bone_objects, bones = figures.parts(ENEMY_LOOK, rifle=True, zones=True, layer=figures.ENEMY_LAYER,
+                                        tag="Flesh")
+    # The glint an enemy's muzzle shows while it takes aim after noticing the player: the warning a player
+    # gets before the first shot.
+    rifle = next(o for o in bone_objects if o["name"] == "Rifle")
+    muzzle = next(o for o in rifle["children"] if o["name"] == "Muzzle")
+    muzzle.setdefault("children", []).append(
+        obj("Glint", active=False, scale=[0.16, 0.16, 0.16],
+            components=[renderer("Sphere", [1.0, 0.95, 0.7], name="Glint", shadows=False, blend="Additive")]))
     return obj(
         "Enemy",
         tag="Flesh",
@@ -118,17 +93,19 @@ def enemy():
             comp("DamageReceiver", enabled=False, kind="Character", hitPoints=100,
                  onDeath=[{"target": "Enemy#NPCEnemey", "call": "Dead"}]),
             comp("NpcAi", enabled=False, walkSpeed=1.5, runSpeed=3.5, sightRange=45, fieldOfView=120,
-                 eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6),
+                 eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6,
+                 warnSound="Enemy#AudioSource", warnGlint="Enemy/Rifle/Muzzle/Glint"),
             comp("NpcAttacker", enabled=False, damage=8, accuracy=0.7, maxSpread=8, fireInterval=1.0,
-                 range=40, muzzle="Enemy/Gun/Muzzle", fireSound="Enemy#AudioSource"),
+                 range=40, muzzle="Enemy/Rifle/Muzzle", fireSound="Enemy#AudioSource"),
             comp("MinimapMarker", enabled=False, color=[0.9, 0.15, 0.1, 1], icon="Arrow", size=9),
             comp("AudioSource", clip="shot_rifle", playOnAwake=False, spatialBlend=1, minDistance=5,
                  maxDistance=250, volume=0.8),
-            animator,
-            comp("RandomBody", meshes=["Enemy/Body#Renderer"],
+            comp("Animator", controller=figures.soldier_controller()),
+            figures.figure_component(bones),
+            comp("RandomBody", meshes=figures.uniform_meshes("Enemy", zones=True),
                  mats=[material(name, color) for name, color in ENEMY_UNIFORMS]),
         ],
-        children=[body_zone, head_zone, gun],
+        children=bone_objects,
     )
 
 

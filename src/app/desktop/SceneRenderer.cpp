@@ -9,6 +9,7 @@
 #include "app/desktop/Shaders.h"
 #include "app/desktop/core/MeshBuilder.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleEmitter.h"
@@ -98,48 +99,30 @@ struct SceneRenderer::Frame {
   std::array<math::Vec4, 6> planes{};
 };
 
+bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                                      std::string& error) {
+  if (!program.Build(name, vertexSource, fragmentSource, error)) return false;
+  const GLuint p = program.id();
+  auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
+  u = {U("uModel"),        U("uNormalMatrix"),   U("uViewProj"),         U("uLightViewProj"),
+       U("uColor"),        U("uUnlit"),          U("uAmbient"),          U("uSunDirection"),
+       U("uSunColor"),     U("uShadows"),        U("uShadowMap"),        U("uShadowTexel"),
+       U("uShadowTaps"),   U("uLightCount"),     U("uLightPosition[0]"), U("uLightColor[0]"),
+       U("uLightSpot[0]"), U("uCameraPosition"), U("uCameraForward"),    U("uFogColor"),
+       U("uFogDensity"),   U("uFarFade"),        U("uSoftQuad")};
+  return true;
+}
+
 bool SceneRenderer::Init(std::string& error) {
-  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!pixelLit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!vertexLit_.Build("vertex-lit", shaders::kVertexLitVertex, shaders::kVertexLitFragment, error))
+    return false;
   if (!depth_.Build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
-  const GLuint p = lit_.id();
-  auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
-  litU_ = {U("uModel"),          U("uNormalMatrix"),
-           U("uViewProj"),       U("uLightViewProj"),
-           U("uColor"),          U("uUnlit"),
-           U("uAmbient"),        U("uSunDirection"),
-           U("uSunColor"),       U("uShadows"),
-           U("uShadowMap"),      U("uShadowTexel"),
-           U("uLightCount"),     U("uLightPosition[0]"),
-           U("uLightColor[0]"),  U("uLightSpot[0]"),
-           U("uCameraPosition"), U("uCameraForward"),
-           U("uFogColor"),       U("uFogDensity"),
-           U("uFarFade"),        U("uSoftQuad")};
   BuildMeshes();
   emptyVao_ = MakeVertexArray();
-
-  shadowMap_ = MakeTexture();
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   shadowFbo_ = MakeFramebuffer();
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    error = "the shadow map's framebuffer is incomplete (status " + std::to_string(status) + ")";
-    return false;
-  }
 
   spriteVao_ = MakeVertexArray();
   spriteBuffer_ = MakeBuffer();
@@ -299,8 +282,10 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   if (sun) {
     f.sunDirection = -sun->transform().forward();
     f.sunColor = Rgb(sun->color) * sun->intensity;
-    f.shadows = sun->shadows && module.quality.Shadows();
+    f.shadows = sun->shadows && module.quality.Shadows() && EnsureShadowMap(module.quality.ShadowMapSize());
   }
+  lit_ = module.quality.PerPixelLighting() ? &pixelLit_ : &vertexLit_;
+  shadowTaps_ = module.quality.ShadowTaps();
 
   CollectItems(engine, *camera, f.eye, f.forward);
 
@@ -333,18 +318,18 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  lit_.Use();
+  lit().Use();
   SetLitFrame(f);
   DrawItems(opaque_, false);
   DrawSky(f);
-  lit_.Use();
+  lit().Use();
   DrawItems(blended_, true);
   DrawSprites(engine, f);
 
   if (options.viewModel && (!viewOpaque_.empty() || !viewBlended_.empty())) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    lit_.Use();
+    lit().Use();
     SetLitFrame(f);
     DrawItems(viewOpaque_, false);
     DrawItems(viewBlended_, true);
@@ -355,6 +340,37 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+bool SceneRenderer::EnsureShadowMap(int size) {
+  if (size == shadowSize_) return true;
+  if (shadowMapFailed_ || size <= 0) return false;
+  shadowMap_ = MakeTexture();
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.id(), 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    engine::Log::Error("window: the shadow map's framebuffer is incomplete (status " +
+                       std::to_string(status) + "); the scene is drawn without shadows");
+    shadowMap_ = GlTexture();
+    shadowSize_ = 0;
+    shadowMapFailed_ = true;
+    return false;
+  }
+  shadowSize_ = size;
+  return true;
 }
 
 void SceneRenderer::DrawShadowMap(engine::Engine& engine, const Frame& f) {
@@ -420,25 +436,26 @@ void SceneRenderer::DrawSky(const Frame& f) {
 }
 
 void SceneRenderer::SetLitFrame(const Frame& f) {
-  glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
-  glUniformMatrix4fv(litU_.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
-  glUniform3fv(litU_.ambient, 1, glm::value_ptr(f.ambient));
-  glUniform3fv(litU_.sunDirection, 1, glm::value_ptr(f.sunDirection));
-  glUniform3fv(litU_.sunColor, 1, glm::value_ptr(f.sunColor));
-  glUniform1i(litU_.shadows, f.shadows ? 1 : 0);
+  glUniformMatrix4fv(litU().viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniformMatrix4fv(litU().lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  glUniform3fv(litU().ambient, 1, glm::value_ptr(f.ambient));
+  glUniform3fv(litU().sunDirection, 1, glm::value_ptr(f.sunDirection));
+  glUniform3fv(litU().sunColor, 1, glm::value_ptr(f.sunColor));
+  glUniform1i(litU().shadows, f.shadows ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-  glUniform1i(litU_.shadowMap, 0);
-  glUniform1f(litU_.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
-  glUniform1i(litU_.lightCount, f.lightCount);
-  glUniform4fv(litU_.lightPosition, kMaxShaderLights, glm::value_ptr(f.lightPosition[0]));
-  glUniform4fv(litU_.lightColor, kMaxShaderLights, glm::value_ptr(f.lightColor[0]));
-  glUniform4fv(litU_.lightSpot, kMaxShaderLights, glm::value_ptr(f.lightSpot[0]));
-  glUniform3fv(litU_.cameraPosition, 1, glm::value_ptr(f.eye));
-  glUniform3fv(litU_.cameraForward, 1, glm::value_ptr(f.forward));
-  glUniform3fv(litU_.fogColor, 1, glm::value_ptr(f.fogColor));
-  glUniform1f(litU_.fogDensity, f.fogDensity);
-  glUniform2fv(litU_.farFade, 1, glm::value_ptr(f.farFade));
+  glUniform1i(litU().shadowMap, 0);
+  glUniform1f(litU().shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  glUniform1i(litU().shadowTaps, shadowTaps_);
+  glUniform1i(litU().lightCount, f.lightCount);
+  glUniform4fv(litU().lightPosition, kMaxShaderLights, glm::value_ptr(f.lightPosition[0]));
+  glUniform4fv(litU().lightColor, kMaxShaderLights, glm::value_ptr(f.lightColor[0]));
+  glUniform4fv(litU().lightSpot, kMaxShaderLights, glm::value_ptr(f.lightSpot[0]));
+  glUniform3fv(litU().cameraPosition, 1, glm::value_ptr(f.eye));
+  glUniform3fv(litU().cameraForward, 1, glm::value_ptr(f.forward));
+  glUniform3fv(litU().fogColor, 1, glm::value_ptr(f.fogColor));
+  glUniform1f(litU().fogDensity, f.fogDensity);
+  glUniform2fv(litU().farFade, 1, glm::value_ptr(f.farFade));
 }
 
 void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
@@ -462,11 +479,11 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     // The view mirrors Z, so front faces are clockwise on screen; a mirrored model flips them back.
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(litU_.color, 1, glm::value_ptr(item.color));
-    glUniform1i(litU_.unlit, additive ? 1 : 0);
-    glUniform1i(litU_.softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
+    glUniformMatrix4fv(litU().model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(litU().normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(litU().color, 1, glm::value_ptr(item.color));
+    glUniform1i(litU().unlit, additive ? 1 : 0);
+    glUniform1i(litU().softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
     glBindVertexArray(mesh.vao.id());
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshDraws;
@@ -571,7 +588,7 @@ void SceneRenderer::DrawSprites(engine::Engine& engine, const Frame& f) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  lit_.Use();
+  lit().Use();
 }
 
 }  // namespace desktop

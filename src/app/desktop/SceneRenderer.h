@@ -3,7 +3,8 @@
 // emitters, tracers, quality and environment) drawn with OpenGL 3.3 through the main camera.
 //
 // What a frame draws, in order:
-//   1. the sun's shadow map (a directional light with `shadows`, when the quality level allows shadows):
+//   1. the sun's shadow map (a directional light with `shadows`, when the quality level allows shadows, at
+//      the quality's map size, allocated when first needed):
 //      every opaque renderer with castShadows in an orthographic box that follows the camera, by its faces
 //      turned away from the sun (so a lit surface never shadows itself, and a one-sided plane or quad
 //      facing the sun casts nothing);
@@ -17,7 +18,8 @@
 //      drawn last over a cleared depth buffer, so they never sink into a wall in front of the player
 //      (left out when Options::viewModel is false: the scope covers the view).
 // Lighting: the environment's ambient light, the first directional light as the sun (one shadow map),
-// and the point and spot lights nearest the camera, up to Quality::MaxLights(). Opaque and transparent
+// and the point and spot lights nearest the camera, up to Quality::MaxLights(), per pixel or, where the
+// quality level asks for no per-pixel lighting, per vertex. Opaque and transparent
 // materials are lit; additive ones (flashes) are not, and an additive Quad is drawn as a round glow that
 // fades out toward its edges (the game ships no pictures, and a square flash reads as a glitch). Fog is the
 // environment's exponential-squared fog when it is on, and always a fade into the horizon over the last
@@ -93,10 +95,15 @@ class SceneRenderer {
   };
   struct LitUniforms {
     GLint model, normalMatrix, viewProj, lightViewProj, color, unlit, ambient, sunDirection, sunColor,
-        shadows, shadowMap, shadowTexel, lightCount, lightPosition, lightColor, lightSpot, cameraPosition,
-        cameraForward, fogColor, fogDensity, farFade, softQuad;
+        shadows, shadowMap, shadowTexel, shadowTaps, lightCount, lightPosition, lightColor, lightSpot,
+        cameraPosition, cameraForward, fogColor, fogDensity, farFade, softQuad;
   };
   struct Frame;
+  struct LitProgram {
+    GlProgram program;
+    LitUniforms u{};
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+  };
 
   void BuildMeshes();
   void CollectItems(engine::Engine& engine, const render::Camera& camera, const math::Vec3& eye,
@@ -106,14 +113,22 @@ class SceneRenderer {
   void SetLitFrame(const Frame& frame);
   void DrawItems(const std::vector<Item>& items, bool blended);
   void DrawSprites(engine::Engine& engine, const Frame& frame);
+  // The shadow map at `size` texels a side, reallocated when the quality level changes its size. False
+  // (logged once) when the driver refuses it.
+  bool EnsureShadowMap(int size);
+  const GlProgram& lit() const { return lit_->program; }
+  const LitUniforms& litU() const { return lit_->u; }
 
-  GlProgram lit_, depth_, sky_, sprite_;
-  LitUniforms litU_{};
+  LitProgram pixelLit_, vertexLit_;
+  const LitProgram* lit_ = &pixelLit_;  // the one the quality level picks for this frame
+  GlProgram depth_, sky_, sprite_;
   GpuMesh meshes_[6];
   GlVertexArray emptyVao_;
   GlFramebuffer shadowFbo_;
   GlTexture shadowMap_;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 0;  // of the allocated map; 0 before the first frame with shadows
+  int shadowTaps_ = 4;
+  bool shadowMapFailed_ = false;
   GlVertexArray spriteVao_;
   GlBuffer spriteBuffer_;
   std::size_t spriteCapacity_ = 0;  // vertices the GPU buffer holds

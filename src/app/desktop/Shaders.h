@@ -43,6 +43,7 @@ uniform vec3 uSunColor;      // colour times intensity; black without a sun
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uShadowTaps;  // 4, or 1 at the medium quality
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];  // xyz, w: range
 uniform vec4 uLightColor[8];     // rgb: colour times intensity, w: 1 for a spot light
@@ -62,6 +63,7 @@ float SunShadow() {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float d = uShadowTexel;
   float z = p.z - 0.0005;
+  if (uShadowTaps < 4) return texture(uShadowMap, vec3(p.xy, z));
   return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) +
                  texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z)));
 }
@@ -101,6 +103,87 @@ void main() {
     color = color * light + specular;
   }
   float f = uFogDensity * distance;
+  float fog = max(1.0 - exp(-f * f), smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
+  float alpha = uColor.a;
+  if (uSoftQuad) alpha *= 1.0 - smoothstep(0.15, 0.5, length(vLocal));
+  fragColor = vec4(mix(color, uFogColor, fog), alpha);
+}
+)";
+
+// Lit meshes at the low quality: the same light as kLitFragment's (without the sun's shadow) summed at
+// each vertex and interpolated, so a pixel costs a colour multiply and the fog. Point lights on large
+// faces light only near the vertices; that is what low quality gives up.
+inline constexpr const char* kVertexLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform bool uUnlit;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];
+uniform vec4 uLightColor[8];
+uniform vec4 uLightSpot[8];
+uniform vec3 uCameraPosition;
+out vec3 vWorld;
+out vec3 vLight;
+out vec3 vSpecular;
+out vec2 vLocal;
+void main() {
+  vLocal = aPosition.xy;
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProj * world;
+  vLight = vec3(1.0);
+  vSpecular = vec3(0.0);
+  if (uUnlit) return;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 v = normalize(uCameraPosition - world.xyz);
+  vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+  float sun = max(dot(n, uSunDirection), 0.0);
+  if (sun > 0.0) {
+    light += uSunColor * sun;
+    vSpecular = uSunColor * pow(max(dot(n, normalize(uSunDirection + v)), 0.0), 32.0) * 0.15;
+  }
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 toLight = uLightPosition[i].xyz - world.xyz;
+    float d = length(toLight);
+    float range = uLightPosition[i].w;
+    if (d >= range) continue;
+    vec3 l = toLight / max(d, 1e-4);
+    float q = d / range;
+    float window = clamp(1.0 - q * q, 0.0, 1.0);
+    float falloff = window * window / (1.0 + 25.0 * q * q);
+    if (uLightColor[i].w > 0.5) {
+      float edge = uLightSpot[i].w;
+      falloff *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-l, uLightSpot[i].xyz));
+    }
+    light += uLightColor[i].rgb * max(dot(n, l), 0.0) * falloff;
+  }
+  vLight = light;
+}
+)";
+
+inline constexpr const char* kVertexLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vLight;
+in vec3 vSpecular;
+in vec2 vLocal;
+uniform vec4 uColor;
+uniform bool uSoftQuad;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec2 uFarFade;
+out vec4 fragColor;
+void main() {
+  vec3 color = uColor.rgb * vLight + vSpecular;
+  vec3 toEye = uCameraPosition - vWorld;
+  float f = uFogDensity * length(toEye);
   float fog = max(1.0 - exp(-f * f), smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
   float alpha = uColor.a;
   if (uSoftQuad) alpha *= 1.0 - smoothstep(0.15, 0.5, length(vLocal));

@@ -229,6 +229,31 @@ void UiRenderer::DrawImage(ImDrawList& list, const ui::Image& image, const gui::
   list.PopClipRect();
 }
 
+std::string_view UiRenderer::Ellipsized(std::string_view text, float pixels, float width) {
+  ImFont* f = fonts_.Pick({}, pixels);
+  auto Width = [&](std::string_view s) {
+    return f->CalcTextSizeA(pixels, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
+  };
+  if (text.find('\n') == std::string_view::npos && Width(text) <= width) return text;
+  const bool hasEllipsis = f->FindGlyphNoFallback(0x2026) != nullptr;
+  const std::string_view mark = hasEllipsis ? "\xE2\x80\xA6" : "...";
+  const float room = width - Width(mark);
+  // Whole UTF-8 characters only, so a cut never leaves half a letter.
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < text.size() && text[i] != '\n';) {
+    std::size_t next = i + 1;
+    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+      ++next;
+    if (Width(text.substr(0, next)) > room) break;
+    keep = i = next;
+  }
+  ellipsized_.assign(text.substr(0, keep));
+  while (!ellipsized_.empty() && ellipsized_.back() == ' ')
+    ellipsized_.pop_back();
+  ellipsized_.append(mark);
+  return ellipsized_;
+}
+
 void UiRenderer::DrawText(ImDrawList& list, std::string_view text, std::string_view font, float pixels,
                           const math::Color& color, const gui::Rect& rect, gui::Alignment alignment,
                           bool wrap) {
@@ -372,9 +397,14 @@ void UiRenderer::DrawCanvases(ImDrawList& list, engine::Engine& engine, const Po
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
       engine::Component* c = object.component(i);
       if (!c->Alive() || !c->enabled()) continue;
-      if (auto* text = dynamic_cast<ui::Text*>(c))
-        DrawText(list, text->text, {}, static_cast<float>(text->fontSize) * scale, text->color, rect,
-                 text->alignment, true);
+      if (auto* text = dynamic_cast<ui::Text*>(c)) {
+        const float pixels = static_cast<float>(text->fontSize) * scale;
+        if (text->ellipsis)
+          DrawText(list, Ellipsized(text->text, pixels, rect.width), {}, pixels, text->color, rect,
+                   text->alignment, false);
+        else
+          DrawText(list, text->text, {}, pixels, text->color, rect, text->alignment, true);
+      }
     }
     return true;
   });

@@ -65,6 +65,8 @@ class UiRenderer {
   void DrawTouchControls(ImDrawList& list, const input::TouchControls& controls);
 
   // Text of `pixels` in `rect`, placed by `alignment`, wrapped at the rectangle's width when `wrap`.
+  // `text` as one line of at most `width` pixels: whole, or cut with an ellipsis (kept in ellipsized_).
+  std::string_view Ellipsized(std::string_view text, float pixels, float width);
   void DrawText(ImDrawList& list, std::string_view text, std::string_view font, float pixels,
                 const math::Color& color, const gui::Rect& rect, gui::Alignment alignment, bool wrap);
 
@@ -82,6 +84,7 @@ class UiRenderer {
   const Fonts& fonts_;
   std::vector<math::Vec2> fan_;
   std::vector<Line> lines_;
+  std::string ellipsized_;
   std::set<std::string, std::less<>> unknownSprites_;
 };
 

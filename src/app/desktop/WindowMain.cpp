@@ -15,11 +15,13 @@
 #include "app/headless/CommandLine.h"
 #include "app/headless/Session.h"
 #include "foundations/PlayerPrefsManager.h"
+#include "level/Splash.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/device/DefaultDevice.h"
 #include "platform/device/DefaultSettings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderModule.h"
 
 namespace desktop {
 
@@ -103,6 +105,10 @@ SDL_Event ToSdl(const ScriptedEvent& e, SDL_Window* window, math::Vec2& mouse) {
 bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
   std::string scene = engine.buildList().empty() ? std::string() : engine.buildList().front();
   if (cl.story && cl.level) {
+    // The shortcut past the boot: an empty store gets the same first-run defaults the boot writes, so the
+    // level plays as after a fresh install (auto fire on, the starting cash).
+    if (game::PlayerPrefsManager::GetFirstRun() == 0)
+      game::Splash::WriteFirstRunDefaults(engine, game::Splash::kDefaultStartingScore);
     game::PlayerPrefsManager::SetSMap(*cl.story);
     if (*cl.story == 1)
       game::PlayerPrefsManager::SetCurrentLevelOfStoryOne(*cl.level);
@@ -165,10 +171,13 @@ int Run(const headless::CommandLine& cl) {
   drawModule.draw = [&frontend] { frontend->Draw(); };
 
   AudioDevice audioDevice(engine.Get<audio::AudioModule>());
-  if (!StartScene(engine, cl)) {
+  std::string servicesError;
+  if (!StartScene(engine, cl) || !session.StartServicesPastBoot(&servicesError)) {
+    if (!servicesError.empty()) engine::Log::Error("longshot: " + servicesError);
     drawModule.draw = nullptr;
     return 2;
   }
+  if (cl.quality) engine.Get<render::RenderModule>().quality.SetLevel(*cl.quality);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   // Without vsync nothing paces the loop: a player's run is held to the display's refresh rate instead of
@@ -202,8 +211,9 @@ int Run(const headless::CommandLine& cl) {
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt =
-        frames == 0 ? 1.0f / 60.0f
-                    : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+        cl.fixedStep  ? cl.dt
+        : frames == 0 ? 1.0f / 60.0f
+                      : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
     last = now;
     engine.Frame(dt);
     window->Swap();
@@ -229,10 +239,10 @@ int Run(const headless::CommandLine& cl) {
   const double seconds =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
   char line[160];
-  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s)",
+  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s, quality %d)",
                 static_cast<unsigned long long>(frames), seconds,
                 seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, width, height,
-                window->vsync() ? "on" : "off");
+                window->vsync() ? "on" : "off", engine.Get<render::RenderModule>().quality.level);
   engine::Log::Info(line);
   drawModule.draw = nullptr;
   if (cl.screenshot && !frontend->screenshotDone())

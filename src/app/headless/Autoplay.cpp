@@ -292,12 +292,19 @@ AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options) {
   }
   if (P::GetSensitivity() <= 0) P::SetSensitivity(2.5f);
   if (P::GetFAR() <= 0) P::SetFAR(60);
+  // A fresh install plays at medium (the boot stores it on the first run).
+  if (!P::HasGameDifficulty()) P::SetGameDifficulty(1);
   P::SetAutoFireMode(P::kFalse);
   const int cashBefore = P::GetCash();
 
   std::string scene = options.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels";
   if (!session.engine().LoadSceneNow(scene)) {
     report.error = "scene '" + scene + "' did not load: " + session.engine().lastLoadError();
+    report.outcome = "failed";
+    return report;
+  }
+  if (std::string error; !session.StartServicesPastBoot(&error)) {
+    report.error = error;
     report.outcome = "failed";
     return report;
   }
@@ -317,6 +324,11 @@ AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options) {
   if (report.outcome.empty()) report.outcome = "unfinished";
   report.timeTaken = session.engine().time().timeSinceLevelLoad;
   report.cashEarned = P::GetCash() - cashBefore;
+  if (auto* enemies = game::EnemyManager::instance.Get()) {
+    report.enemiesLeft =
+        static_cast<int>(std::count_if(enemies->activeEnemies.begin(), enemies->activeEnemies.end(),
+                                       [](const auto& e) { return e.Get() != nullptr; }));
+  }
   return report;
 }
 

@@ -32,6 +32,7 @@ struct AutoplayReport {
   int headshots = 0;
   double timeTaken = 0;  // game seconds since the level loaded
   int cashEarned = 0;
+  int enemiesLeft = 0;  // living enemies when the bot stopped (0 on a cleared level)
   long long frames = 0;
   std::string error;  // set when the level could not start
 };

@@ -38,12 +38,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--seed", out.seed, "Seed of the random source");
   // At most the engine's longest frame: a longer one would be cut short, and game time would lag the
   // seconds a scenario asks for.
-  app.add_option("--dt", out.dt, "Seconds per frame headless (default 1/60, at most 1/3)")
-      ->check(CLI::Range(0.0001, static_cast<double>(engine::Time{}.maximumDeltaTime)));
+  CLI::Option* dtOption =
+      app.add_option("--dt", out.dt, "Seconds per frame (headless default 1/60; in the window a fixed step)");
+  dtOption->check(CLI::Range(0.0001, static_cast<double>(engine::Time{}.maximumDeltaTime)));
   app.add_option("--screenshot", screenshot, "Write a PNG of frame --at-frame and exit");
   app.add_option("--at-frame", atFrame, "Frame of the screenshot");
   app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen");
   app.add_option("--size", size, "Window size WxH (default 1280x720)");
+  app.add_option("--quality", out.quality,
+                 "Rendering quality of this window run, 0 (low) to 5 (high), over the stored setting")
+      ->check(CLI::Range(0, 5));
   CLI::App* validate = app.add_subcommand("validate", "Check every scene, template and data file");
   std::string validateDir;
   validate->add_option("ASSETS_DIR", validateDir, "Folder to check (default: the game's assets)");
@@ -54,6 +58,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     // folded into the one code every bad input has.
     return app.exit(e) == 0 ? 0 : 2;
   }
+  out.fixedStep = dtOption->count() > 0;
   if (!assets.empty()) out.assets = assets;
   if (!dataDir.empty()) out.dataDir = std::filesystem::path(dataDir);
   if (!scenario.empty()) out.scenario = std::filesystem::path(scenario);
@@ -197,10 +202,15 @@ int RunAutoplayCommand(const CommandLine& cl) {
     std::cerr << "longshot: " << e.what() << "\n";
     return 2;
   }
-  engine::Json report = {{"outcome", r.outcome},     {"story", options.story},
-                         {"level", options.level},   {"shotsFired", r.shotsFired},
-                         {"hits", r.hits},           {"headshots", r.headshots},
-                         {"timeTaken", r.timeTaken}, {"cashEarned", r.cashEarned},
+  engine::Json report = {{"outcome", r.outcome},
+                         {"story", options.story},
+                         {"level", options.level},
+                         {"shotsFired", r.shotsFired},
+                         {"hits", r.hits},
+                         {"headshots", r.headshots},
+                         {"timeTaken", r.timeTaken},
+                         {"cashEarned", r.cashEarned},
+                         {"enemies_left", r.enemiesLeft},
                          {"frames", r.frames}};
   if (!r.error.empty()) report["error"] = r.error;
   std::cout << engine::DumpJson(report, 2) << std::endl;

@@ -27,10 +27,14 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::uint32_t seed = 1;
   float dt = 1.0f / 60.0f;
+  // --dt was given: the window then steps game time by `dt` every frame instead of by the real time, so
+  // a scripted run (the end-to-end tests) plays the same frames however fast the machine draws.
+  bool fixedStep = false;
   std::optional<std::filesystem::path> screenshot;
   std::optional<long long> atFrame;
   bool fullscreen = false;
   std::optional<std::pair<int, int>> size;
+  std::optional<int> quality;  // the window's rendering quality level for this run, over the stored one
 };
 
 // Parses argv. Returns the exit code to stop with (0 for --help, 2 for bad arguments) or nothing to go on.

@@ -1,5 +1,7 @@
 #include "app/headless/ScenarioRunner.h"
 
+#include "platform/ads/AdsModule.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -451,6 +453,13 @@ void ScenarioRunner::Validate(const Json& scenario) {
       if (v.is_number_float()) RequireFloat(v, what);
     }
   }
+  if (scenario.contains("ads")) {
+    try {
+      (void)ads::Inventory::FromJson(scenario["ads"], "\"ads\"");
+    } catch (const ads::BadInventory& e) {
+      throw BadInput(e.what());
+    }
+  }
   if (!scenario.contains("steps") || !scenario["steps"].is_array())
     throw BadInput("a scenario needs \"steps\": [...]");
   const Json& steps = scenario["steps"];
@@ -483,9 +492,15 @@ void ScenarioRunner::Prepare(const Json& scenario) {
       }
     }
   }
+  // The networks' inventory: the scenario's own over the defaults (every network ready, 3 s videos), never
+  // the player's settings, so that a scenario plays the same whatever those say.
+  engine().Get<ads::AdsModule>().SetInventory(
+      scenario.contains("ads") ? ads::Inventory::FromJson(scenario["ads"], "\"ads\"") : ads::Inventory{});
   std::string start = scenario.value("start", std::string("Boot"));
   if (!engine().LoadSceneNow(start))
     throw BadInput("start scene '" + start + "': " + engine().lastLoadError());
+  std::string error;
+  if (!session_.StartServicesPastBoot(&error)) throw BadInput(error);
 }
 
 int ScenarioRunner::Run(const Json& scenario, Json& report) {

@@ -21,6 +21,7 @@
 #include "platform/store/DefaultStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiModule.h"
+#include "services/AdsManager.h"
 
 namespace headless {
 
@@ -75,6 +76,27 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   engine_->Get<render::RenderModule>();
   engine_->Get<anim::AnimModule>();
   engine_->Get<audio::AudioModule>();
+}
+
+bool Session::StartServicesPastBoot(std::string* error) {
+  engine::Engine& e = *engine_;
+  if (game::AdsManager::instance) return true;
+  if (!e.buildList().empty() && e.activeSceneName() == e.buildList().front()) return true;
+  std::string hint;
+  const engine::Template* t = nullptr;
+  try {
+    t = e.content().FindTemplate("AdsManager", &hint);
+  } catch (const std::exception& ex) {
+    if (error) *error = std::string("the rewarded-video service's template AdsManager does not load: ") + ex.what();
+    return false;
+  }
+  // An assets folder without the template (a test's own small fixture) plays on without videos.
+  if (!t) {
+    engine::Log::Warning("no template AdsManager in the assets: this run offers no rewarded videos");
+    return true;
+  }
+  e.Instantiate(*t);
+  return true;
 }
 
 Session::~Session() {

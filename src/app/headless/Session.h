@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -38,6 +39,11 @@ class Session {
   // Every analytics event sent since the session began.
   const analytics::RecordingSink& analyticsEvents() const { return *recording_; }
   void Frame() { engine_->Frame(options_.dt); }
+  // A run that starts past the boot scene (a scenario's start, --story/--level, the bot) gets the
+  // rewarded-video service from its template, as the boot would have made it, before its first frame: every
+  // scene can then offer videos. Nothing when the service exists or the boot scene is loaded (the boot
+  // makes it once the consent is known). False, with `error` set, when the template does not load.
+  bool StartServicesPastBoot(std::string* error = nullptr);
   int frames() const { return static_cast<int>(engine_->time().frameCount); }
 
  private:

@@ -13,9 +13,12 @@ namespace ads {
 
 const char* NetworkName(Network network) {
   switch (network) {
-    case Network::kEngine: return "engine ad service";
-    case Network::kAudience: return "Audience Network";
-    case Network::kAdMob: return "AdMob";
+    case Network::kEngine:
+      return "engine ad service";
+    case Network::kAudience:
+      return "Audience Network";
+    case Network::kAdMob:
+      return "AdMob";
   }
   return "?";
 }

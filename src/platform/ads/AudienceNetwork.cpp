@@ -8,14 +8,21 @@ namespace ads::audience {
 
 namespace {
 std::atomic<int> g_live{0};
-}
+std::atomic<int> g_created{0};
+}  // namespace
 
-int RewardedVideoAd::liveCount() { return g_live.load(); }
+int RewardedVideoAd::liveCount() {
+  return g_live.load();
+}
+int RewardedVideoAd::createdCount() {
+  return g_created.load();
+}
 
 RewardedVideoAd::RewardedVideoAd(AdsModule& module, std::string placementId)
     : module_(module), state_(std::make_shared<State>()) {
   state_->placement = std::move(placementId);
   ++g_live;
+  ++g_created;
 }
 
 RewardedVideoAd::~RewardedVideoAd() {
@@ -23,7 +30,9 @@ RewardedVideoAd::~RewardedVideoAd() {
   --g_live;
 }
 
-void RewardedVideoAd::Dispose() { state_->disposed = true; }
+void RewardedVideoAd::Dispose() {
+  state_->disposed = true;
+}
 
 void RewardedVideoAd::Deliver(const std::shared_ptr<State>& state, std::function<void()> State::*which) {
   if (state->disposed || !state->receiver) return;

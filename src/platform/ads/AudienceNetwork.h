@@ -41,7 +41,9 @@ class RewardedVideoAd {
   std::function<void()>& RewardedVideoAdActivityDestroyed() { return state_->destroyed; }
 
   const std::string& placementId() const { return state_->placement; }
-  void Register(engine::GameObject* receiver) { state_->receiver = engine::Ref<engine::GameObject>(receiver); }
+  void Register(engine::GameObject* receiver) {
+    state_->receiver = engine::Ref<engine::GameObject>(receiver);
+  }
   void LoadAd();
   bool IsValid() const { return state_->loaded && !state_->shown && !state_->disposed; }
   void Show();
@@ -49,8 +51,9 @@ class RewardedVideoAd {
   bool disposed() const { return state_->disposed; }
   bool shown() const { return state_->shown; }
 
-  // Objects created and released since the program started (tests check that nothing leaks).
+  // Objects alive now, and created since the program started (each request makes one).
   static int liveCount();
+  static int createdCount();
 
  private:
   struct State {

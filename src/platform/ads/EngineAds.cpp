@@ -9,9 +9,12 @@ namespace ads {
 
 const char* ShowResultName(ShowResult result) {
   switch (result) {
-    case ShowResult::Failed: return "Failed";
-    case ShowResult::Skipped: return "Skipped";
-    case ShowResult::Finished: return "Finished";
+    case ShowResult::Failed:
+      return "Failed";
+    case ShowResult::Skipped:
+      return "Skipped";
+    case ShowResult::Finished:
+      return "Finished";
   }
   return "?";
 }
@@ -29,7 +32,8 @@ bool Advertisement::Known(std::string_view placementId) const {
 }
 
 bool Advertisement::IsReady(std::string_view placementId) const {
-  return initialized_ && Known(placementId) && module_.inventory().engine != Stock::kNone && !module_.videoPlaying();
+  return initialized_ && Known(placementId) && module_.inventory().engine != Stock::kNone &&
+         !module_.videoPlaying();
 }
 
 void Advertisement::Show(std::string_view placementId, ShowOptions options) {
@@ -46,9 +50,8 @@ void Advertisement::Show(std::string_view placementId, ShowOptions options) {
   const float length = module_.inventory().videoSeconds;
   std::optional<float> autoClose;
   if (stock == Stock::kSkip) autoClose = length / 2;
-  module_.StartVideo(Network::kEngine, length, autoClose, [report](bool early) {
-    report(early ? ShowResult::Skipped : ShowResult::Finished);
-  });
+  module_.StartVideo(Network::kEngine, length, autoClose,
+                     [report](bool early) { report(early ? ShowResult::Skipped : ShowResult::Finished); });
 }
 
 }  // namespace ads

@@ -6,20 +6,26 @@ namespace ads {
 
 const char* StockName(Stock stock) {
   switch (stock) {
-    case Stock::kNone: return "none";
-    case Stock::kReady: return "ready";
-    case Stock::kSkip: return "skip";
-    case Stock::kFail: return "fail";
-    case Stock::kDestroyed: return "destroyed";
+    case Stock::kNone:
+      return "none";
+    case Stock::kReady:
+      return "ready";
+    case Stock::kSkip:
+      return "skip";
+    case Stock::kFail:
+      return "fail";
+    case Stock::kDestroyed:
+      return "destroyed";
   }
   return "?";
 }
 
 namespace {
 
-Stock ReadStock(const nlohmann::json& v, const std::string& where, const std::string& key, bool canBeDestroyed) {
-  const std::string accepted =
-      canBeDestroyed ? "\"none\", \"ready\", \"skip\", \"fail\" or \"destroyed\"" : "\"none\", \"ready\", \"skip\" or \"fail\"";
+Stock ReadStock(const nlohmann::json& v, const std::string& where, const std::string& key,
+                bool canBeDestroyed) {
+  const std::string accepted = canBeDestroyed ? "\"none\", \"ready\", \"skip\", \"fail\" or \"destroyed\""
+                                              : "\"none\", \"ready\", \"skip\" or \"fail\"";
   if (!v.is_string()) throw BadInventory(where + "." + key + ": expected " + accepted + ", got " + v.dump());
   const std::string s = v.get<std::string>();
   for (Stock st : {Stock::kNone, Stock::kReady, Stock::kSkip, Stock::kFail, Stock::kDestroyed}) {
@@ -42,8 +48,9 @@ float ReadSeconds(const nlohmann::json& v, const std::string& where, const std::
 Inventory Inventory::FromJson(const nlohmann::json& j, std::string_view whereView) {
   const std::string where(whereView);
   if (!j.is_object())
-    throw BadInventory(where + ": expected an object with engine, audience, admob, video_seconds, load_seconds; got " +
-                       j.dump());
+    throw BadInventory(
+        where + ": expected an object with engine, audience, admob, video_seconds, load_seconds; got " +
+        j.dump());
   Inventory inv;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();

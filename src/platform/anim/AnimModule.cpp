@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/Figure.h"
 #include "platform/engine/Engine.h"
 
 namespace anim {
@@ -30,10 +31,27 @@ std::size_t AnimModule::animatorCount() const {
       std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a != nullptr; }));
 }
 
+void AnimModule::Add(Figure& figure) {
+  if (figure.slot_ >= 0) return;
+  figure.slot_ = static_cast<int>(figures_.size());
+  figures_.push_back(&figure);
+}
+
+void AnimModule::Remove(Figure& figure) {
+  if (figure.slot_ < 0) return;
+  figures_[static_cast<std::size_t>(figure.slot_)] = nullptr;
+  figure.slot_ = -1;
+  holes_ = true;
+  if (!walking_) Compact();
+}
+
 void AnimModule::Compact() {
   std::erase(animators_, nullptr);
   for (std::size_t i = 0; i < animators_.size(); ++i)
     animators_[i]->slot_ = static_cast<int>(i);
+  std::erase(figures_, nullptr);
+  for (std::size_t i = 0; i < figures_.size(); ++i)
+    figures_[i]->slot_ = static_cast<int>(i);
   holes_ = false;
 }
 
@@ -45,6 +63,12 @@ void AnimModule::OnLateFrame() {
   const std::size_t count = animators_.size();
   for (std::size_t i = 0; i < count; ++i)
     if (Animator* a = animators_[i]) a->Update(a->useUnscaledTime ? unscaled : scaled);
+  const std::size_t figures = figures_.size();
+  for (std::size_t i = 0; i < figures; ++i)
+    if (Figure* f = figures_[i]) {
+      const Animator* a = f->animator.Get();
+      f->Update(a && a->useUnscaledTime ? unscaled : scaled);
+    }
   walking_ = false;
   if (holes_) Compact();
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/Figure.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/DamageReceiver.h"
 #include "platform/fps/NoiseEvents.h"
@@ -22,6 +24,8 @@ constexpr const char* kPlayerTag = "Player";
 constexpr float kArriveDistance = 0.5f;
 // Downward speed kept while grounded so the capsule stays in contact with slopes and steps.
 constexpr float kGroundStick = 1;
+// Seconds beyond the reaction time that an NPC may spend reaching a cover spot.
+constexpr float kCoverSeconds = 2;
 
 math::Vec3 Flat(math::Vec3 v) {
   v.y = 0;
@@ -55,6 +59,13 @@ void NpcAi::Describe(engine::TypeBuilder<NpcAi>& b) {
       .Field("attackRange", &NpcAi::attackRange)
       .Field("loseTargetTime", &NpcAi::loseTargetTime)
       .Field("searchTime", &NpcAi::searchTime)
+      .Field("reactionTime", &NpcAi::reactionTime)
+      .Field("burstShots", &NpcAi::burstShots)
+      .Field("burstPause", &NpcAi::burstPause)
+      .Field("coverRadius", &NpcAi::coverRadius)
+      .Field("warnSound", &NpcAi::warnSound)
+      .Field("warnClip", &NpcAi::warnClip)
+      .Field("warnGlint", &NpcAi::warnGlint)
       .Field("target", &NpcAi::target)
       .Field("attacker", &NpcAi::attacker)
       .Field("damageReceiver", &NpcAi::damageReceiver)
@@ -65,7 +76,10 @@ void NpcAi::Describe(engine::TypeBuilder<NpcAi>& b) {
       .Field("lastKnownTargetPosition", &NpcAi::lastKnownTargetPosition)
       .Field("lastSeenTime", &NpcAi::lastSeenTime)
       .Field("currentWaypoint", &NpcAi::currentWaypoint)
-      .Field("speed", &NpcAi::speed);
+      .Field("speed", &NpcAi::speed)
+      .Field("notices", &NpcAi::notices)
+      .Field("noticedTime", &NpcAi::noticedTime)
+      .Field("takingCover", &NpcAi::takingCover);
   b.Op("ActivateAI", &NpcAi::ActivateAI)
       .Op("DeactivateAI", &NpcAi::DeactivateAI)
       .Op("SetRoute", &NpcAi::SetRoute)
@@ -203,10 +217,21 @@ void NpcAi::Die() {
   for (auto* c : gameObject().GetComponentsInChildren<physics::Collider>(true))
     c->SetEnabled(false);
   if (NpcAttacker* gun = attacker.Get()) gun->SetEnabled(false);
+  takingCover = false;
+  ShowGlint(false);
   // A dead enemy leaves the minimap and falls over (there are no skeletal poses to play).
   for (auto* marker : gameObject().GetComponentsInChildren<widgets::MinimapMarker>(true))
     marker->SetEnabled(false);
-  StartSequence("Fall", FallOver());
+  // An articulated figure falls by its own clip, away from the killing shot; a rigid body topples whole.
+  if (auto* figure = gameObject().GetComponentInChildren<anim::Figure>(true)) {
+    const DamageReceiver* receiver = damageReceiver.Get();
+    math::Vec3 away = receiver ? receiver->lastDirection : math::Vec3(0);
+    if (receiver && glm::length(Flat(away)) < 1e-4f)
+      away = transform().position() - receiver->lastAttackerPosition;
+    figure->fallDirection = Flat(away);
+  } else {
+    StartSequence("Fall", FallOver());
+  }
   SetEnabled(false);
 }
 
@@ -254,15 +279,79 @@ void NpcAi::Tick() {
     case NpcState::Dead:
       break;
   }
-  if (anim::Animator* a = animator.Get()) a->SetFloat(kSpeedParameter, speed);
+  if (anim::Animator* a = animator.Get()) {
+    a->SetFloat(kSpeedParameter, speed);
+    a->SetBool(kAimingParameter, state == NpcState::Attack);
+    // A wound that did not kill flinches.
+    if (const DamageReceiver* receiver = damageReceiver.Get()) {
+      if (receiver->hitPoints < lastHitPoints_) a->SetTrigger(kHitTrigger);
+      lastHitPoints_ = receiver->hitPoints;
+    }
+  }
 }
 
 void NpcAi::Perceive(double now) {
+  const bool wasVisible = targetVisible;
   targetVisible = CanSeeTarget();
   if (!targetVisible) return;
+  if (!wasVisible && (lastSeenTime < 0 || now - lastSeenTime > loseTargetTime || notices == 0)) Notice(now);
   lastKnownTargetPosition = target->transform().position();
   lastSeenTime = static_cast<float>(now);
   if (state != NpcState::Attack) state = NpcState::Chase;
+}
+
+void NpcAi::Notice(double now) {
+  ++notices;
+  noticedTime = now;
+  fireAllowedAt_ = std::max(fireAllowedAt_, now + reactionTime);
+  burstCount_ = 0;
+  if (audio::AudioSource* voice = warnSound.Get(); voice && !warnClip.empty()) voice->PlayOneShot(warnClip);
+  if (reactionTime > 0) ShowGlint(true);
+  takingCover = false;
+  if (coverRadius > 0) {
+    if (auto point = TargetPoint()) {
+      if (auto cover = FindCover(*point)) {
+        coverPoint_ = *cover;
+        coverUntil_ = now + reactionTime + kCoverSeconds;
+        takingCover = true;
+      }
+    }
+  }
+}
+
+void NpcAi::ShowGlint(bool shown) {
+  if (engine::GameObject* glint = warnGlint.Get()) glint->SetActive(shown);
+}
+
+std::optional<math::Vec3> NpcAi::FindCover(const math::Vec3& targetPoint) const {
+  // Candidates on two rings, nearest first; the first that hides the body and shows the eye wins.
+  constexpr float kBodyHeight = 0.9f;
+  constexpr float kKneeHeight = 0.5f;
+  constexpr int kDirections = 8;
+  const auto mask = physics::LayerMaskOf({physics::kWorld, physics::kBreakable});
+  physics::PhysicsModule& world = physics::Physics(engine());
+  ignoreScratch_.clear();
+  for (const auto& c : ownColliders_)
+    if (c) ignoreScratch_.push_back(c.Get());
+  const math::Vec3 from = transform().position();
+  for (float ring : {coverRadius * 0.5f, coverRadius}) {
+    for (int i = 0; i < kDirections; ++i) {
+      const float angle = (360.0f / kDirections) * static_cast<float>(i) * math::kDegToRad;
+      const math::Vec3 spot = from + math::Vec3(std::sin(angle), 0, std::cos(angle)) * ring;
+      auto clear = [&](const math::Vec3& a, const math::Vec3& b) {
+        return !world.Linecast({.from = a,
+                                .to = b,
+                                .layerMask = mask,
+                                .triggers = physics::QueryTriggerInteraction::kIgnore,
+                                .ignore = ignoreScratch_});
+      };
+      if (!clear(from + math::kUp * kKneeHeight, spot + math::kUp * kKneeHeight)) continue;  // walk there
+      if (clear(spot + math::kUp * kBodyHeight, targetPoint)) continue;                      // no cover
+      if (!clear(spot + math::kUp * eyeHeight, targetPoint)) continue;                       // cannot shoot
+      return spot;
+    }
+  }
+  return std::nullopt;
 }
 
 void NpcAi::StepPatrol(float dt, double now) {
@@ -321,10 +410,24 @@ void NpcAi::StepAttack() {
     Stand(dt);
     return;
   }
+  const double now = engine().time().time;
+  if (takingCover) {
+    // A spot it cannot reach in time (a kerb, another body in the way) is given up: it fires from where
+    // it stands rather than never.
+    if (now < coverUntil_ && MoveToward(coverPoint_, runSpeed, dt) > kArriveDistance) return;
+    takingCover = false;
+  }
   Stand(dt);
   Face(*point, dt);
+  if (now < fireAllowedAt_) return;
+  ShowGlint(false);
   NpcAttacker* gun = attacker.Get();
-  if (gun && gun->Ready()) gun->FireAt(*target.Get());
+  if (!gun || !gun->Ready()) return;
+  gun->FireAt(*target.Get());
+  if (burstShots > 0 && ++burstCount_ >= burstShots) {
+    burstCount_ = 0;
+    fireAllowedAt_ = now + burstPause;
+  }
 }
 
 void NpcAi::StepSearch(double now) {

@@ -23,19 +23,31 @@
 //    patrols again from the nearest waypoint (or idles without a route).
 // Movement goes through the CharacterController on the object (gravity included), or moves the
 // transform when there is none; the object turns toward where it goes at `turnSpeed` degrees a second.
-// An Animator on the object gets the float "Speed" (metres a second) every tick.
+// An Animator on the object gets the float "Speed" (metres a second) and the bool "Aiming" (attacking)
+// every tick, and the trigger "Hit" in the tick after a wound that did not kill.
 //
 // Hearing. NoiseEvents::ReportShot (the player's weapon calls it for every shot that is not silent)
 // reaches every NpcAi enabled on an active object; one within the shot's radius × `hearingMultiplier`
 // that is not already chasing or attacking chases toward the shot's origin.
 //
+// Fair warning. A sighting that begins an engagement (the target was not seen for `loseTargetTime`, or
+// never) is a notice: the NPC plays `warnClip` once on `warnSound` (a shout), shows `warnGlint` (a glint
+// at its muzzle) for `reactionTime` seconds, and picks a cover spot within `coverRadius` metres (a point
+// from which its eye sees the target while a body-high line to it is blocked by the world). It fires no
+// shot before `reactionTime` has passed and it has reached that spot (or spent 2 s more trying). With `burstShots` above 0 it pauses
+// `burstPause` seconds after every burst of that many shots. All of these default to off (0, empty), so
+// an NPC behaves as before until the game sets them.
+//
 // Death. When the DamageReceiver on the object dies: state Dead, movement stops, the Animator (if any)
 // gets the trigger "Die", every collider on the object and below it is switched off (shots pass through
-// the body), the NpcAttacker and this component are switched off.
+// the body), the NpcAttacker and this component are switched off. An anim::Figure below the object is
+// given the fall's direction (the killing shot's, else away from the attacker) and falls by its own clip;
+// without one the whole object topples backward.
 //
 // Content: {"type": "NpcAi", "enabled": false, "patrolRoute": "Routes/North#PatrolRoute",
 //           "sightRange": 40, "fieldOfView": 110, "attackRange": 25}
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Registry.h"
@@ -45,6 +57,9 @@
 
 namespace anim {
 class Animator;
+}
+namespace audio {
+class AudioSource;
 }
 namespace physics {
 class CharacterController;
@@ -61,6 +76,8 @@ class NpcAi : public engine::Component {
  public:
   static constexpr const char* kDieTrigger = "Die";
   static constexpr const char* kSpeedParameter = "Speed";
+  static constexpr const char* kAimingParameter = "Aiming";
+  static constexpr const char* kHitTrigger = "Hit";
 
   engine::Ref<PatrolRoute> patrolRoute;
 
@@ -85,6 +102,16 @@ class NpcAi : public engine::Component {
   float loseTargetTime = 4;
   float searchTime = 5;
 
+  // --- fair warning (see Fair warning)
+  // ----------------------------------------------------------------------
+  float reactionTime = 0;
+  int burstShots = 0;
+  float burstPause = 0;
+  float coverRadius = 0;
+  engine::Ref<audio::AudioSource> warnSound;
+  std::string warnClip;
+  engine::Ref<engine::GameObject> warnGlint;
+
   // --- collaborators (found on the object at creation when unset) -----------------------------------------
   engine::Ref<engine::GameObject> target;
   engine::Ref<NpcAttacker> attacker;
@@ -99,6 +126,9 @@ class NpcAi : public engine::Component {
   float lastSeenTime = -1;
   int currentWaypoint = -1;
   float speed = 0;  // horizontal metres a second of the last tick
+  int notices = 0;  // engagements begun (each shouted once)
+  double noticedTime = -1;
+  bool takingCover = false;  // on its way to a cover spot
 
   // Switches the AI on (the population's switch; a dead NPC stays off) or off.
   void ActivateAI();
@@ -140,6 +170,9 @@ class NpcAi : public engine::Component {
   void Face(const math::Vec3& point, float dt);
   void Stand(float dt);
   void ApplyMove(math::Vec3 horizontal, float dt);
+  void Notice(double now);
+  std::optional<math::Vec3> FindCover(const math::Vec3& targetPoint) const;
+  void ShowGlint(bool shown);
 
   std::vector<engine::Ref<physics::Collider>> ownColliders_;  // gathered at activation
   mutable std::vector<physics::Collider*> ignoreScratch_;
@@ -147,8 +180,13 @@ class NpcAi : public engine::Component {
   double waitUntil_ = -1;
   double searchUntil_ = -1;
   float verticalSpeed_ = 0;
+  float lastHitPoints_ = 1e30f;
   int deathListener_ = 0;
   bool listening_ = false;
+  double fireAllowedAt_ = 0;
+  int burstCount_ = 0;
+  math::Vec3 coverPoint_{0, 0, 0};
+  double coverUntil_ = 0;
 };
 
 }  // namespace fps

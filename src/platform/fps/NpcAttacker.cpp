@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/Damageable.h"
@@ -68,6 +69,7 @@ bool NpcAttacker::FireAt(engine::GameObject& target) {
   direction = Deviate(direction, (1 - std::clamp(accuracy, 0.0f, 1.0f)) * maxSpread, eng.random());
 
   if (audio::AudioSource* sound = fireSound.Get()) sound->PlayOneShot(sound->resolvedClip());
+  if (anim::Animator* a = gameObject().GetComponent<anim::Animator>()) a->SetTrigger(kFireTrigger);
 
   const std::vector<physics::Collider*> own = gameObject().GetComponentsInChildren<physics::Collider>();
   auto hit = physics::Physics(eng).Raycast({.origin = origin,

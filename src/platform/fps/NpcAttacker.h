@@ -29,6 +29,8 @@ namespace fps {
 
 class NpcAttacker : public engine::Component {
  public:
+  // Set on the object's Animator with every shot (the figure's recoil).
+  static constexpr const char* kFireTrigger = "Fire";
   float damage = 10;
   float accuracy = 0.8f;  // 0 … 1
   float maxSpread = 8;    // degrees of aim error at accuracy 0

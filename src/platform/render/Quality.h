@@ -15,8 +15,16 @@ struct Quality {
 
   // Clamped to 0..5. Takes effect at once (no expensive changes: nothing is reloaded or rebuilt).
   void SetLevel(int value) { level = std::clamp(value, kLow, kHigh); }
-  // What the front end does at this level.
-  bool Shadows() const { return level >= kMedium; }
+  // What the front end does at this level. On a software renderer nearly all of a frame is the shading
+  // of pixels, so the low level gives up what costs per pixel: the sun's shadow map and per-pixel
+  // lighting (surfaces are lit at their vertices instead).
+  //
+  // The side of the sun's shadow map in texels; 0: no shadows.
+  int ShadowMapSize() const { return level >= kHigh ? 2048 : level >= kMedium ? 1024 : 0; }
+  bool Shadows() const { return ShadowMapSize() > 0; }
+  // Filtered shadow-map lookups per pixel (each one a 2 x 2 percentage-closer filter): 4 soften the
+  // edges, 1 is a quarter of the cost.
+  int ShadowTaps() const { return level >= kHigh ? 4 : 1; }
   bool PerPixelLighting() const { return level >= kMedium; }
   int MaxLights() const { return level >= kHigh ? 8 : level >= kMedium ? 4 : 2; }
 };

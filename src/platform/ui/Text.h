@@ -16,6 +16,9 @@ class Text : public engine::Component {
   gui::Alignment alignment = gui::Alignment::kUpperLeft;
   // Whether the label covers the widgets below it for the pointer (labels let taps through by default).
   bool raycastTarget = false;
+  // One line: a text wider than the label is drawn cut at the last whole character that fits, followed by
+  // an ellipsis. `text` always keeps the whole value (a player name stays whole in the store and reports).
+  bool ellipsis = false;
 
   void SetText(std::string_view value) { text.assign(value); }
 
@@ -24,7 +27,8 @@ class Text : public engine::Component {
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment)
-        .Field("raycastTarget", &Text::raycastTarget);
+        .Field("raycastTarget", &Text::raycastTarget)
+        .Field("ellipsis", &Text::ellipsis);
   }
 };
 

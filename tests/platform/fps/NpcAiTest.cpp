@@ -172,6 +172,53 @@ TEST_F(NpcAiTest, CoverBlocksTheAttackersShot) {
   EXPECT_FLOAT_EQ(player->health, 100 - e.attacker->damage);
 }
 
+// Noticing the player begins with a warning: the glint shows and no shot leaves until the reaction time
+// is over; then shots come in bursts with a pause between them.
+TEST_F(NpcAiTest, WarnsBeforeTheFirstShotAndPausesBetweenBursts) {
+  Ground();
+  fps::PlayerController* player = Player({0, 0, 10});
+  Enemy e = MakeEnemy({0, 0, 0});
+  engine::GameObject* glint = eng().CreateObject("Glint", e.object);
+  glint->SetActive(false);
+  e.ai->warnGlint.Reset(glint);
+  e.ai->reactionTime = 1.5f;
+  e.ai->burstShots = 2;
+  e.ai->burstPause = 3;
+  e.attacker->fireInterval = 0.25f;
+  SwitchOn(e);
+  ASSERT_TRUE(RunUntil([&] { return e.ai->notices == 1; }, 2));
+  const double noticed = e.ai->noticedTime;
+  EXPECT_TRUE(glint->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return e.attacker->shotsFired > 0; }, 3));
+  EXPECT_GE(eng().time().time - noticed, 1.5 - 1e-3) << "no shot within the reaction time";
+  EXPECT_FALSE(glint->activeSelf()) << "the glint goes with the first shot";
+  RunSeconds(1.0f);
+  EXPECT_EQ(e.attacker->shotsFired, 2) << "a burst of two, then the pause";
+  RunSeconds(2.35f);
+  EXPECT_EQ(e.attacker->shotsFired, 3) << "the next burst after the pause";
+  EXPECT_EQ(e.ai->notices, 1) << "one engagement, one warning";
+  EXPECT_LT(player->health, 100);
+}
+
+// A noticing NPC with a cover radius steps behind a low wall beside it before it fires, and fires over it.
+TEST_F(NpcAiTest, TakesCoverBehindALowWallBeforeFiring) {
+  Ground();
+  Player({0, 0, 15});
+  Enemy e = MakeEnemy({0, 0, 0});
+  // A waist-high wall 2 m to the NPC's right, between that spot and the player.
+  Box("Wall", {2, 0.5f, 1.2f}, {1.6f, 1.0f, 0.3f});
+  e.ai->coverRadius = 2;
+  e.ai->reactionTime = 0.5f;
+  SwitchOn(e);
+  ASSERT_TRUE(RunUntil([&] { return e.ai->notices == 1; }, 2));
+  EXPECT_TRUE(e.ai->takingCover);
+  ASSERT_TRUE(RunUntil([&] { return e.attacker->shotsFired > 0; }, 5));
+  const Vec3 at = e.object->transform().position();
+  EXPECT_NEAR(at.x, 2, 0.6f) << "behind the wall";
+  EXPECT_NEAR(at.z, 0, 0.6f);
+  EXPECT_FALSE(e.ai->takingCover);
+}
+
 TEST_F(NpcAiTest, DiesThroughItsDamageReceiver) {
   Ground();
   Player({0, 0, 30});

@@ -1,0 +1,142 @@
+// The game's own enemy (assets/templates/Enemy.json) as an articulated figure: its hit zones follow the
+// animated bones, so a shot at the head the player sees is a headshot whatever the enemy is doing, and a
+// killed enemy falls away from the shot and lies on the ground.
+#include "BuildPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/Figure.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/fps/DamageReceiver.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+
+namespace {
+
+using engine::Json;
+
+constexpr float kDt = 1.0f / 60;
+
+class EnemyFigureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng.content().SetAssetsDir(LONGSHOT_ASSETS);
+    physics::Physics(eng);
+    eng.content().AddScene("StoryOne_Levels", Json::parse(R"({"objects": [
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [80, 1, 80]}]},
+      {"template": "Enemy", "position": [0, 0, 0]}]})"));
+    ASSERT_TRUE(eng.LoadSceneNow("StoryOne_Levels")) << eng.lastLoadError();
+    enemy = eng.FindObject("Enemy");
+    ASSERT_NE(enemy, nullptr);
+    animator = enemy->GetComponent<anim::Animator>();
+    figure = enemy->GetComponent<anim::Figure>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(figure, nullptr);
+    // Switched on as the population does, so that the receivers take damage.
+    fps::DamageReceiver::Find(*enemy, fps::DamageKind::Character)->SetEnabled(true);
+    eng.Frame(kDt);
+  }
+
+  // The world centre of a part's renderer (what the player sees of it).
+  math::Vec3 Drawn(const char* path, engine::GameObject* of = nullptr) {
+    engine::GameObject* part = (of ? of : enemy)->Find(path);
+    EXPECT_NE(part, nullptr) << path;
+    return part ? part->transform().position() : math::Vec3(0);
+  }
+
+  // What a shot from `from` toward `target` meets first among the enemy's colliders.
+  const fps::DamageReceiver* ZoneHit(const math::Vec3& from, const math::Vec3& target) {
+    physics::Physics(eng).SyncTransforms();
+    auto hit = physics::Physics(eng).Raycast({.origin = from,
+                                              .direction = target - from,
+                                              .maxDistance = 200,
+                                              .layerMask = physics::LayerMaskOf({physics::kEnemy})});
+    if (!hit) return nullptr;
+    return fps::DamageReceiver::Find(hit->gameObject(), fps::DamageKind::BodyPart);
+  }
+
+  engine::Engine eng;
+  engine::GameObject* enemy = nullptr;
+  anim::Animator* animator = nullptr;
+  anim::Figure* figure = nullptr;
+};
+
+TEST_F(EnemyFigureTest, AShotAtTheDrawnHeadIsAHeadshotInEveryLiveState) {
+  // Shooters level with the head and from a roof 20 m up, on four sides, 40 m out.
+  const math::Vec3 shooters[] = {{0, 1.7f, 40}, {40, 1.7f, 0}, {0, 1.7f, -40}, {-28, 20, 28}};
+  for (const char* state : {"Idle", "Walk", "Run", "Aim", "Fire", "Hit"}) {
+    for (float time : {0.0f, 0.3f, 0.55f, 0.8f}) {
+      ASSERT_TRUE(animator->Play(state, time));
+      figure->Update(kDt);
+      const math::Vec3 head = Drawn("Head/Skull");
+      const math::Vec3 chest = Drawn("Body/Torso");
+      EXPECT_GT(head.y, 1.55f) << state << " at " << time << ": the head stays above the movement capsule";
+      for (const math::Vec3& from : shooters) {
+        const fps::DamageReceiver* zone = ZoneHit(from, head);
+        ASSERT_NE(zone, nullptr) << state << " at " << time << ": the shot at the head meets no zone";
+        EXPECT_TRUE(zone->isHead) << state << " at " << time << " from " << from.x << "," << from.z
+                                  << ": the shot at the head met " << zone->gameObject().Path();
+        // The chest is never a headshot: the head zone is the head, not a bubble around the figure.
+        const fps::DamageReceiver* body = ZoneHit(from, chest);
+        if (body) {
+          EXPECT_FALSE(body->isHead) << state << " at " << time << ": a chest shot counted as a headshot";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(EnemyFigureTest, TheHeadZoneMovesWithTheAimingHead) {
+  animator->Play("Idle", 0);
+  figure->Update(kDt);
+  const math::Vec3 idle = Drawn("Head/Skull");
+  animator->Play("Aim", 0);
+  figure->Update(kDt);
+  figure->Update(1.0f);  // past the cross-fade
+  const math::Vec3 aim = Drawn("Head/Skull");
+  ASSERT_GT(glm::length(aim - idle), 0.02f) << "aiming should move the head";
+  physics::Physics(eng).SyncTransforms();
+  const auto* headZone = enemy->Find("Head")->GetComponent<physics::SphereCollider>();
+  ASSERT_NE(headZone, nullptr);
+  const math::Vec3 centre = enemy->Find("Head")->transform().TransformPoint(headZone->center);
+  EXPECT_LT(glm::length(centre - aim), 0.03f) << "the head zone's centre should be the drawn head";
+}
+
+TEST_F(EnemyFigureTest, AKilledEnemyFallsAwayFromTheShotAndLiesOnTheGround) {
+  struct Case {
+    math::Vec3 shot;
+  };
+  float x = 0;
+  for (const Case& c : {Case{{1, 0, 0}}, Case{{0, 0, -1}}, Case{{-0.7f, -0.3f, 0.7f}}}) {
+    x += 20;
+    engine::GameObject* body =
+        eng.Instantiate(*eng.content().FindTemplate("Enemy"), nullptr, math::Vec3(x, 0, 0));
+    ASSERT_NE(body, nullptr);
+    auto* receiver = fps::DamageReceiver::Find(*body, fps::DamageKind::Character);
+    receiver->SetEnabled(true);
+    eng.Frame(kDt);
+    auto* head = fps::DamageReceiver::Find(*body->Find("Head"), fps::DamageKind::BodyPart);
+    head->ApplyDamage(500, c.shot, body->transform().position() - c.shot * 30.0f, nullptr, true, false);
+    ASSERT_TRUE(receiver->dead);
+    EXPECT_TRUE(receiver->headshot);
+    for (int i = 0; i < 120; ++i)
+      eng.Frame(kDt);
+    EXPECT_EQ(body->GetComponent<anim::Animator>()->CurrentState(), "Dead");
+    const math::Vec3 root = body->transform().position();
+    const math::Vec3 headAt = Drawn("Head/Skull", body);
+    const math::Vec3 hips = Drawn("Hips/Pelvis", body);
+    EXPECT_LT(headAt.y, 0.45f) << "the head should lie on the ground";
+    EXPECT_GT(hips.y, 0.06f) << "the pelvis should rest on the ground, not sink into it";
+    EXPECT_LT(hips.y, 0.4f);
+    const math::Vec3 flat = glm::normalize(math::Vec3(c.shot.x, 0, c.shot.z));
+    EXPECT_GT(glm::dot(headAt - root, flat), 1.0f) << "the body should fall along the shot";
+    // Nothing of the dead body still stops a shot.
+    EXPECT_EQ(ZoneHit(headAt + math::Vec3(0, 5, 0), headAt), nullptr);
+  }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@ constexpr const char* kAmbientSoundKey = "AmbientSound";
 constexpr const char* kAmbientMusicKey = "AmbientMusic";
 constexpr const char* kAmbientColorKey = "AmbientColor";
 constexpr const char* kQualityKey = "Quality";
+constexpr const char* kShowFpsKey = "ShowFPS";
 constexpr const char* kResolutionKey = "Resolution";
 constexpr const char* kIsPlayerNameSetKey = "IsPlayerNameSet";
 constexpr const char* kMapKey = "Map";
@@ -89,6 +90,15 @@ int PlayerPrefsManager::GetQuality() {
 }
 void PlayerPrefsManager::SetQuality(int value) {
   Store().SetInt(kQualityKey, value);
+}
+int PlayerPrefsManager::GetShowFPS() {
+  return Store().GetInt(kShowFpsKey);
+}
+void PlayerPrefsManager::SetShowFPS(int value) {
+  Store().SetInt(kShowFpsKey, value);
+}
+bool PlayerPrefsManager::HasQuality() {
+  return Store().HasKey(kQualityKey);
 }
 
 int PlayerPrefsManager::GetResolution() {

@@ -54,6 +54,8 @@ class PlayerPrefsManager {
   // "Quality": rendering quality level, 0 low, 3 medium, 5 high.
   static int GetQuality();
   static void SetQuality(int value);
+  // Whether a quality was ever stored (a fresh install has none until the boot writes the defaults).
+  static bool HasQuality();
   // "Resolution": 506, 720 or 1080.
   static int GetResolution();
   static void SetResolution(int value);
@@ -110,6 +112,9 @@ class PlayerPrefsManager {
   // "Next": hand-off from the level run to the menu scene (3 weapon selection, 2 level selection, else main).
   static int GetNext();
   static void SetNext(int value);
+  // "ShowFPS" (flag): the frame-time overlay shows in the gameplay scenes (the settings screen's switch).
+  static int GetShowFPS();
+  static void SetShowFPS(int value);
   // "AutoFireMode" (flag): the weapon fires by itself.
   static int GetAutoFireMode();
   static void SetAutoFireMode(int value);

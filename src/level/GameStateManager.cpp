@@ -417,6 +417,7 @@ void GameStateManager::SaveScore(int s) {
 
 void GameStateManager::Describe(engine::TypeBuilder<GameStateManager>& b) {
   using G = GameStateManager;
+  DescribeSettings(b);
   b.Field("gameData", &G::gameData)
       .Field("currentActiveLevel", &G::currentActiveLevel)
       .Field("pauseButton", &G::pauseButton)

@@ -33,6 +33,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "services/SlidersScript.h"
 
 namespace game {
 
@@ -92,6 +94,17 @@ class GameStateManager : public engine::Component {
   // Shown while the menu scene loads.
   engine::Ref<engine::GameObject> loading;
 
+  // --- the in-level settings panel (GameStateManagerSettings.cpp)
+  // -------------------------------------------- The click source; its scene object is active exactly while
+  // sound is on.
+  engine::Ref<audio::AudioSource> buttonAudioSource;
+  // The level's music; its scene object is active exactly while music is on.
+  engine::Ref<audio::AudioSource> bgMusicAudioSource;
+  // The panel's sensitivity and view-distance sliders.
+  engine::Ref<SlidersScript> sliderSettings;
+  engine::Ref<ui::Toggle> ambientSound;
+  engine::Ref<ui::Toggle> ambientMusic;
+
   // --- rewarded videos: the complete screen's double reward, the skip of the fail, time-over and pause
   // screens ---------------------------------------------------------------------------------------------
   // The complete screen's double-reward button, hidden once the reward is doubled.
@@ -103,8 +116,17 @@ class GameStateManager : public engine::Component {
   engine::Ref<InfoDialoge> infoDialoge;
 
   void OnCreate() override;
+  void OnActivate() override { InitializeSettings(); }
   void OnStart() override;
   void Tick() override;
+
+  // Brings the panel's switches and sliders in line with the stored settings and applies them.
+  void InitializeSettings();
+  // Bound to the switches: store the switch (3 or 0), apply it, play the click (silent once sound is off).
+  void Set_AmbientSound();
+  void Set_AmbientMusic();
+  void TurnSound();
+  void TurnMusic();
 
   // Ask the rewarded-video service for a video: the engine ad service, then the Audience Network, then
   // AdMob; with none, "Video Failed to load" (the offer's panel closes with it). Bound to the offers.
@@ -178,6 +200,7 @@ class GameStateManager : public engine::Component {
   void SaveScore(int s);
 
   static void Describe(engine::TypeBuilder<GameStateManager>& b);
+  static void DescribeSettings(engine::TypeBuilder<GameStateManager>& b);
 
  private:
   // The binding form of SetObjectiveInGameplay: a positive `hideTime` hides the message after that long,

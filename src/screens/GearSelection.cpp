@@ -52,7 +52,10 @@ void GearSelection::Click() {
 }
 
 void GearSelection::Inform(const std::string& message) {
-  engine::Log::Info("GearSelection: " + message);
+  if (infoDialoge)
+    infoDialoge->ShowInformation(message);
+  else
+    engine::Log::Info("GearSelection: " + message);
 }
 
 void GearSelection::ShowGun(int index, bool shown) {

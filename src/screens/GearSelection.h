@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "foundations/InfoDialoge.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
@@ -53,6 +54,7 @@ class GearSelection : public engine::Component {
   engine::Ref<widgets::TypewriterText> guideText;
   engine::Ref<TopBarScript> topBar;
   engine::Ref<audio::AudioSource> buttonAudioSource;
+  engine::Ref<InfoDialoge> infoDialoge;
   engine::Ref<engine::GameObject> previousScreen;
   engine::Ref<engine::GameObject> gunSelectionScreen;
   engine::Ref<engine::GameObject> needCashDialoge;
@@ -106,6 +108,7 @@ class GearSelection : public engine::Component {
         .Field("guideText", &GearSelection::guideText)
         .Field("topBar", &GearSelection::topBar)
         .Field("buttonAudioSource", &GearSelection::buttonAudioSource)
+        .Field("infoDialoge", &GearSelection::infoDialoge)
         .Field("previousScreen", &GearSelection::previousScreen)
         .Field("gunSelectionScreen", &GearSelection::gunSelectionScreen)
         .Field("needCashDialoge", &GearSelection::needCashDialoge)

@@ -34,7 +34,10 @@ void LevelSelect::Click() {
 }
 
 void LevelSelect::Inform(const std::string& message) {
-  engine::Log::Info("LevelSelect: " + message);
+  if (infoDialoge)
+    infoDialoge->ShowInformation(message);
+  else
+    engine::Log::Info("LevelSelect: " + message);
 }
 
 void LevelSelect::SetMap(int value) {

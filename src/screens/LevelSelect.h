@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "foundations/InfoDialoge.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
@@ -46,6 +47,7 @@ class LevelSelect : public engine::Component {
   engine::Ref<ui::Toggle> HardToggle;
   engine::Ref<ui::Toggle> ImpossibleToggle;
   engine::Ref<audio::AudioSource> buttonAudioSource;
+  engine::Ref<InfoDialoge> infoDialoge;
   std::string storySceneName_One = "StoryOne_Levels";
   std::string storySceneName_Two = "StoryTwo_Levels";
   engine::Ref<engine::GameObject> Loading;
@@ -94,6 +96,7 @@ class LevelSelect : public engine::Component {
         .Field("HardToggle", &LevelSelect::HardToggle)
         .Field("ImpossibleToggle", &LevelSelect::ImpossibleToggle)
         .Field("buttonAudioSource", &LevelSelect::buttonAudioSource)
+        .Field("infoDialoge", &LevelSelect::infoDialoge)
         .Field("storySceneName_One", &LevelSelect::storySceneName_One)
         .Field("storySceneName_Two", &LevelSelect::storySceneName_Two)
         .Field("Loading", &LevelSelect::Loading)

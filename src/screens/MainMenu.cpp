@@ -6,6 +6,7 @@
 #include "platform/device/DefaultSettings.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputModule.h"
 #include "services/AdsManager.h"
 
 namespace game {
@@ -13,6 +14,9 @@ namespace game {
 using Prefs = PlayerPrefsManager;
 
 void MainMenu::OnActivate() {
+  // The menus are all widgets: the shooter's controls (the touch stick and buttons, the captured mouse)
+  // stay off over the weapon showcase's 3D view; a level switches them on again.
+  engine().Get<input::InputModule>().SetPlayerControls(false);
   const int next = Prefs::GetNext();
   Prefs::SetNext(0);
   const bool gear = next == 3, levels = next == 2;
@@ -35,7 +39,10 @@ void MainMenu::Click() {
 }
 
 void MainMenu::Inform(const std::string& message) {
-  engine::Log::Info("MainMenu: " + message);
+  if (infoDialoge)
+    infoDialoge->ShowInformation(message);
+  else
+    engine::Log::Info("MainMenu: " + message);
 }
 
 void MainMenu::GetFreeCoins() {

@@ -16,6 +16,7 @@
 // `mainMenuReward` flag, which Tick() clears before it pays, so each raise pays once.
 #include <string>
 
+#include "foundations/InfoDialoge.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Registry.h"
 #include "screens/GearSelection.h"
@@ -26,6 +27,7 @@ namespace game {
 class MainMenu : public engine::Component {
  public:
   engine::Ref<audio::AudioSource> buttonAudioSource;
+  engine::Ref<InfoDialoge> infoDialoge;
   engine::Ref<engine::GameObject> mainMenuScreen;
   engine::Ref<engine::GameObject> levelSelection;
   engine::Ref<GearSelection> gearSelection;
@@ -55,6 +57,7 @@ class MainMenu : public engine::Component {
 
   static void Describe(engine::TypeBuilder<MainMenu>& b) {
     b.Field("buttonAudioSource", &MainMenu::buttonAudioSource)
+        .Field("infoDialoge", &MainMenu::infoDialoge)
         .Field("mainMenuScreen", &MainMenu::mainMenuScreen)
         .Field("levelSelection", &MainMenu::levelSelection)
         .Field("gearSelection", &MainMenu::gearSelection)

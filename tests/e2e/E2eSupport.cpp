@@ -15,6 +15,8 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/store/KeyValueStore.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -56,6 +58,12 @@ RunResult RunWindow(const std::string& display, const RunOptions& options) {
   // and headless tests.
   std::string env =
       "DISPLAY=" + display + " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 ";
+  if (!options.storeInts.empty()) {
+    std::filesystem::create_directories(dir / "data");
+    auto store = store::KeyValueStore::Open(dir / "data" / "progress.db");
+    for (const auto& [key, value] : options.storeInts)
+      store->SetInt(key, value);
+  }
   if (!options.inputScript.empty()) {
     const std::filesystem::path script = dir / "events.json";
     std::ofstream(script) << options.inputScript;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -22,6 +23,8 @@ struct RunOptions {
   long long atFrame = 6;      // the frame of the screenshot
   std::string inputScript{};  // JSON of an event script (empty: none)
   std::vector<std::string> extraArgs{};
+  // Integers stored in the run's progress store before it starts (a player's earlier settings).
+  std::vector<std::pair<std::string, int>> storeInts{};
 };
 struct RunResult {
   std::filesystem::path dir;  // the run's own folder (data, screenshot, event script)

@@ -293,7 +293,8 @@ TEST_F(WindowTest, TheGamesFirstLevelOpensAndDraws) {
 
 // Escape pauses the game's own level: the pause screen's RESUME button shows, and the touch controls step
 // aside for it (the stick's knob is gone).
-TEST_F(WindowTest, EscapePausesTheLevelAndTheTouchControlsStepAside) {
+// Escape is the menu input: in a level it opens the pause menu (an immediate-mode box of ten buttons).
+TEST_F(WindowTest, EscapeOpensThePauseMenuAndTheTouchControlsStepAside) {
   const e2e::RunOptions level{
       .assets = LONGSHOT_ASSETS, .atFrame = 40, .extraArgs = {"--story", "1", "--level", "1"}};
   e2e::RunOptions paused = level;
@@ -302,20 +303,49 @@ TEST_F(WindowTest, EscapePausesTheLevelAndTheTouchControlsStepAside) {
   const e2e::Picture running = Shoot(level), pausedShot = Shoot(paused);
   ASSERT_EQ(running.width, kWidth);
   ASSERT_EQ(pausedShot.width, kWidth);
-  const math::Vec3 resume = pausedShot.Mean(420, 375, 440, 405);  // left of the RESUME label
-  EXPECT_GT(resume.y, resume.x + 0.2f) << "the green RESUME button shows";
-  const math::Vec3 resumeRunning = running.Mean(420, 375, 440, 405);
-  EXPECT_LT(resumeRunning.y, resumeRunning.x + 0.2f) << "no pause screen without Escape";
+  // The menu's box margin left of its buttons (x 369..379 at 1280×720) is the skin's dark box colour.
+  const math::Vec3 margin = pausedShot.Mean(370, 200, 378, 480),
+                   marginRunning = running.Mean(370, 200, 378, 480);
+  EXPECT_LT(Luma(margin), 0.15f) << "the pause menu's box shows";
+  EXPECT_GT(Luma(marginRunning), Luma(margin) + 0.15f) << "no pause menu without Escape";
+  // The "Resume Game" button's face, left of its label, is the skin's grey button.
+  const math::Vec3 face = pausedShot.Mean(385, 210, 420, 240);
+  EXPECT_NEAR(face.x, face.z, 0.08f);
+  EXPECT_GT(Luma(face), Luma(margin) + 0.05f);
   const int knobX = static_cast<int>(0.13f * kWidth), knobY = static_cast<int>(0.72f * kHeight);
-  EXPECT_GT(Luma(running.Mean(knobX - 5, knobY - 5, knobX + 5, knobY + 5)),
-            Luma(pausedShot.Mean(knobX - 5, knobY - 5, knobX + 5, knobY + 5)) + 0.15f)
-      << "the stick shows while the game runs and not over the pause screen";
+  // The stick's knob is a translucent white over yellow sand: without it the sand shows more yellow
+  // (red further above blue).
+  const math::Vec3 knobRunning = running.Mean(knobX - 5, knobY - 5, knobX + 5, knobY + 5);
+  const math::Vec3 knobPaused = pausedShot.Mean(knobX - 5, knobY - 5, knobX + 5, knobY + 5);
+  EXPECT_GT(knobPaused.x - knobPaused.z, knobRunning.x - knobRunning.z + 0.05f)
+      << "the stick shows while the game runs and not over the pause menu";
 }
 
 TEST_F(WindowTest, ABrokenEventScriptIsBadInputNamingTheFault) {
   const e2e::RunResult run = Run({.inputScript = R"({"events": [{"frame": 2, "mouse": "jump"}]})"});
   EXPECT_EQ(run.exitCode, 2) << run.output;
   EXPECT_NE(run.output.find("/events/0/mouse: 'jump' is not a mouse event"), std::string::npos) << run.output;
+}
+
+// The stored settings reach the window: the resolution choice sets the height the 3D view is rendered at
+// (its width follows the window), and the quality level decides whether the sun casts shadows.
+TEST_F(WindowTest, StoredResolutionAndQualityChangeTheRenderedView) {
+  struct Case {
+    int resolution, quality;
+    const char* expected;
+  };
+  for (const Case& c :
+       {Case{506, 0, "rendered at 900x506 for a 1280x720 window, quality level 0, shadows off"},
+        Case{1080, 5, "rendered at 1920x1080 for a 1280x720 window, quality level 5, shadows on"},
+        Case{0, 3, "rendered at 1280x720 for a 1280x720 window, quality level 3, shadows on"}}) {
+    const e2e::RunResult run = Run({.storeInts = {{"Resolution", c.resolution}, {"Quality", c.quality}}});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in\n"
+                                                              << run.output;
+    const auto picture = e2e::LoadPng(run.screenshot);
+    ASSERT_TRUE(picture) << run.output;
+    EXPECT_EQ(picture->width, kWidth) << "the view is scaled to the window whatever its render size";
+  }
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-import dialogs  # noqa: E402
 import hud  # noqa: E402
 import menus  # noqa: E402
 import story_one  # noqa: E402
@@ -40,8 +39,6 @@ def outputs():
         scene, areas, solids, hazards = module.scene()
         files["scenes/%s.json" % story] = scene
         report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
-    # The message dialog of the menu scene, over its screens.
-    menus.EXTRA_ROOTS.append(dialogs.dialog_canvas())
     files["scenes/Menus.json"] = menus.menus_scene()
     files["scenes/Boot.json"] = menus.boot_scene()
     # assets/data/ is the designers' own, edited by hand and never written from here; the scenes spawn the

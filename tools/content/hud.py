@@ -7,6 +7,7 @@ right, the weapon and menu buttons top right.
 
 import dialogs
 from content_lib import (button, centred, comp, image, label_obj, obj, panel, rect, stretch, text)
+from settings_ui import slider, switch
 
 GSM = "GameState#GameStateManager"
 
@@ -43,10 +44,11 @@ def readout(name, anchor, offset_min, offset_max, value, size, caption, extra=No
 
 def briefing():
     """The mission briefing at the start of a level, below the time bar: the mission number, the objective
-    typed out, the experience and the reward. A tap on it closes it; it closes by itself after 4 s."""
+    typed out, the experience and the reward. A tap on it closes it; it closes by itself after 4 s. It is
+    narrow enough to keep clear of the touch controls' top-right buttons on a 4:3 screen."""
     b = "HUD/Gameplay/Briefing"
     return obj("Briefing", components=[
-        centred(0.5, 0, 560, 132, dy=134), image((0.04, 0.05, 0.07, 0.78), "Panel"),
+        centred(0.5, 0, 480, 132, dy=134), image((0.04, 0.05, 0.07, 0.78), "Panel"),
         comp("Button", onClick=[{"target": b + "#MissionBriefing", "call": "Close"}]),
         comp("LevelObjective", missionCounterText=b + "/Mission#Text", objectiveText=b + "/Objective#TypewriterText",
              expText=b + "/Exp#Text", levelCashText=b + "/Reward#Text", gameData="GameData"),
@@ -140,16 +142,32 @@ def title(value, color, y=-140):
     return label_obj("Title", centred(0.5, 0.5, 560, 56, dy=y), value, 40, color)
 
 
-def row(buttons, y, width=130, gap=12):
-    """Buttons side by side, centred, `y` pixels below the box's centre."""
+def row(buttons, y, width=130, gap=12, target=GSM):
+    """Buttons side by side, centred, `y` pixels below the box's centre. A button's call is a name (bound to
+    `target`) or a list of bindings."""
     total = len(buttons) * width + (len(buttons) - 1) * gap
     x = -total / 2 + width / 2
     out = []
     for name, caption, call, args, color in buttons:
-        out.append(button(name, centred(0.5, 0.5, width, 52, dx=x, dy=y), caption, GSM, call, args,
-                          color=color))
+        b = button(name, centred(0.5, 0.5, width, 52, dx=x, dy=y), caption, target, "", args, color=color)
+        if isinstance(call, list):
+            b["components"][2]["onClick"] = call
+        else:
+            b["components"][2]["onClick"][0]["call"] = call
+        out.append(b)
         x += width + gap
     return out
+
+
+def show(path):
+    return {"target": GSM, "call": "SetTrue", "args": [path]}
+
+
+def hide(path):
+    return {"target": GSM, "call": "SetFalse", "args": [path]}
+
+
+RATE = "Screens/RateGame#RateUs"
 
 
 PRIMARY = (0.16, 0.55, 0.30, 0.95)
@@ -188,16 +206,26 @@ def screens_canvas():
                              ("Menu", "MENU", "MainMenuButton", None, NEUTRAL)], y=110),
                    ]),
                ])
-    rate = obj("RateGame", active=False, components=[stretch()], children=[
-        backdrop(),
-        box([
-            title("ENJOYING LONGSHOT?", (1, 1, 1, 1), y=-90),
-            label_obj("Body", centred(0.5, 0.5, 460, 60, dy=-20), "A rating helps more players find the game.", 20,
-                      (1, 1, 1, 0.85)),
-            *row([("Rate", "RATE NOW", "SetFalse", ["Screens/RateGame"], PRIMARY),
-                  ("Later", "LATER", "SetFalse", ["Screens/RateGame"], NEUTRAL)], y=60, width=170),
-        ], height=260, width=520),
+    # The two steps of the rating prompt (RateUs): "do you like it?", then the invitation to rate. "NO" and
+    # "RATE NOW" settle the prompt for good; "LATER" lets it come back.
+    like_step = obj("Like", children=[
+        title("ENJOYING LONGSHOT?", (1, 1, 1, 1), y=-90),
+        label_obj("Body", centred(0.5, 0.5, 460, 60, dy=-20), "Do you like the game so far?", 20, (1, 1, 1, 0.85)),
+        *row([("Yes", "YES", [hide("Screens/RateGame/Box/Like"), show("Screens/RateGame/Box/Rate")], None, PRIMARY),
+              ("No", "NO", [{"target": RATE, "call": "SetRatePref"}, hide("Screens/RateGame")], None, NEUTRAL)],
+             y=60, width=170),
     ])
+    rate_step = obj("Rate", active=False, children=[
+        title("RATE LONGSHOT", (1, 1, 1, 1), y=-90),
+        label_obj("Body", centred(0.5, 0.5, 460, 60, dy=-20), "A rating helps more players find the game.", 20,
+                  (1, 1, 1, 0.85)),
+        *row([("RateNow", "RATE NOW", [{"target": RATE, "call": "RateUsButton"}], None, PRIMARY),
+              ("Later", "LATER", [hide("Screens/RateGame")], None, NEUTRAL)], y=60, width=170),
+    ])
+    rate = obj("RateGame", active=False,
+               components=[stretch(), comp("RateUs", likeScreen="Screens/RateGame/Box/Like",
+                                           rateScreen="Screens/RateGame/Box/Rate")],
+               children=[backdrop(), box([like_step, rate_step], height=260, width=520)])
     pause = obj("Pause", active=False, components=[stretch()], children=[
         backdrop(),
         box([
@@ -205,14 +233,32 @@ def screens_canvas():
             *row([("Resume", "RESUME", "ResumeGame", None, PRIMARY),
                   ("Retry", "RETRY", "RetryButton", None, NEUTRAL),
                   ("Menu", "MENU", "MainMenuButton", None, NEUTRAL)], y=30, width=150),
-            *row([("Skip", "SKIP LEVEL", "SetTrue", ["Screens/SkipLevel"], dialogs.GOLD_BUTTON)], y=100, width=200),
-        ], height=300),
+            *row([("Settings", "SETTINGS", [hide("Screens/Pause"), show("Screens/Settings")], None, NEUTRAL),
+                  ("Skip", "SKIP LEVEL", "SetTrue", ["Screens/SkipLevel"], dialogs.GOLD_BUTTON)], y=100, width=200),
+        ], height=320),
     ])
+    settings = obj("Settings", active=False, components=[stretch()], children=[
+        backdrop(),
+        box([
+            title("SETTINGS", (1, 1, 1, 1), y=-150),
+            switch("Sound", centred(0.5, 0.5, 200, 40, dx=-120, dy=-80), "SOUND", GSM, "Set_AmbientSound"),
+            switch("Music", centred(0.5, 0.5, 200, 40, dx=120, dy=-80), "MUSIC", GSM, "Set_AmbientMusic"),
+            slider("Sensitivity", centred(0.5, 0.5, 440, 26, dy=-6), "LOOK SENSITIVITY", "Screens/Settings#SlidersScript",
+                   "OnChangeSensitivity", 0.5, 10, 2.5),
+            slider("Far", centred(0.5, 0.5, 440, 26, dy=64), "VIEW DISTANCE", "Screens/Settings#SlidersScript",
+                   "OnChangeFOV", 30, 120, 60, whole=True),
+            *row([("Back", "BACK", [hide("Screens/Settings"), show("Screens/Pause")], None, PRIMARY)], y=140,
+                 width=200),
+        ], height=400),
+    ], )
+    settings["components"].append(comp("SlidersScript", source="GameState/Click#AudioSource",
+                                       sensitivitySlider="Screens/Settings/Box/Sensitivity#Slider",
+                                       farSlider="Screens/Settings/Box/Far#Slider"))
     loading = obj("Loading", active=False, components=[stretch(), image((0, 0, 0, 0.9))], children=[
         label_obj("Label", centred(0.5, 0.5, 400, 60), "Loading...", 32, WHITE),
     ])
     return obj("Screens", components=[comp("Canvas", sortOrder=10, referenceHeight=720)],
-               children=[complete, fail, rate, pause,
+               children=[complete, fail, rate, pause, settings,
                          dialogs.offer("DoubleReward", "DOUBLE YOUR REWARD",
                                        "Watch a short video to earn this level's cash again.", "DoubleRewardVideo", GSM),
                          dialogs.offer("SkipLevel", "SKIP THIS LEVEL", "Watch a short video to complete this level now.",
@@ -243,17 +289,46 @@ def game_state(music=True):
         miniMap="HUD/Gameplay/Minimap",
         canvasSceneName="Menus",
         loading="Screens/Loading",
+        buttonAudioSource="GameState/Click#AudioSource",
+        sliderSettings="Screens/Settings#SlidersScript",
+        ambientSound="Screens/Settings/Box/Sound#Toggle",
+        ambientMusic="Screens/Settings/Box/Music#Toggle",
         doubleRewardBtn="Screens/LevelComplete/Box/DoubleReward",
         skipLevel="Screens/SkipLevel",
         doubleReward="Screens/DoubleReward",
         infoDialoge="Screens/InfoDialog#InfoDialoge",
     )
+    if music:
+        gsm["bgMusicAudioSource"] = "GameState/Music#AudioSource"
     comps = [gsm, comp("AudioSource", playOnAwake=False, volume=1)]
-    children = []
+    children = [obj("Click", components=[comp("AudioSource", clip="click", playOnAwake=False, volume=0.8)])]
     if music:
         children.append(obj("Music", components=[comp("AudioSource", clip="music_loop", loop=True, isMusic=True,
                                                       playOnAwake=True, volume=0.35)]))
     return obj("GameState", components=comps, children=children)
+
+
+GAME_TYPE_GROUPS = ("NpcGroups/StoryMode", "NpcGroups/FactionWar", "NpcGroups/WaveSurvival")
+
+
+def npc_groups(story_children=(), faction_children=(), wave_children=()):
+    """The three NPC groups of a story scene, one per game type (the pause menu activates the stored type's
+    group and deactivates the others): the story's own population plays in every type, and what a type
+    adds lives in its group."""
+    return obj("NpcGroups", children=[obj("StoryMode", children=list(story_children)),
+                                      obj("FactionWar", children=list(faction_children)),
+                                      obj("WaveSurvival", children=list(wave_children))])
+
+
+def pause_menu(groups=GAME_TYPE_GROUPS):
+    """The immediate-mode pause menu (the menu input opens it) and the frame-time overlay. `groups` are the
+    paths of the three NPC groups, indexed by game type."""
+    menu = comp("VelkMainMenu", NpcGroups=list(groups), scaleWithScreenSize=True, fontSizeScaled=0.016,
+                titleFontSizeScaled=0.02, buttonWidthScaled=0.2, buttonHeightScaled=0.07, menuPosV=0.28,
+                GuiTint=[1, 1, 1, 1], btnTextColor=[0.92, 0.92, 0.92, 1], btnActiveTextColor=[1, 0.84, 0.25, 1],
+                buttonClickFx="click", beepClickFx="beep", invulClickFx="beep", giveAllClickFx="reload",
+                beepFxVol=0.6, invulFxVol=0.9, giveAllFxVol=0.9)
+    return [obj("PauseMenu", components=[menu]), obj("FrameTime", components=[comp("FPSDisplay")])]
 
 
 def title_scene(caption, subtitle):

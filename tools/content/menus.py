@@ -12,12 +12,14 @@ EXTRA_PANELS further panels of the canvas, EXTRA_ROOTS further root objects, MAI
 fields of the MainMenu component.
 """
 
+import dialogs
 import weapons
 from content_lib import button, centred, comp, image, label_obj, obj, panel, rect, stretch
 
 MENU = "Menu#MainMenu"
 LEVELS = "Canvas/LevelSelection#LevelSelect"
 GEAR = "Canvas/GearSelection#GearSelection"
+INFO = "Dialog/InfoDialog#InfoDialoge"
 
 WHITE = (1, 1, 1, 1)
 SOFT = (1, 1, 1, 0.78)
@@ -99,6 +101,7 @@ def title(value, y=110, size=40):
 
 def loading_panel(prefix):
     return obj("Loading", active=False, components=[stretch(), image((0, 0, 0, 0.92))], children=[
+        obj("Track", components=[centred(0.5, 0.5, 120, 120, dy=-20), image((1, 1, 1, 0.12), "Ring", raycast=False)]),
         obj("Radial", components=[centred(0.5, 0.5, 120, 120, dy=-20),
                                   image((0.3, 0.7, 1, 1), "Ring", raycast=False, fillAmount=0,
                                         fillMethod="Radial360", fillOrigin=2, fillClockwise=True)]),
@@ -127,6 +130,8 @@ def boot_scene():
         ]),
     ])
     loading = obj("Loading", active=False, components=[stretch()], children=[
+        obj("Track", components=[centred(0.5, 0.5, 120, 120, dy=70), image((1, 1, 1, 0.12), "Ring", raycast=False)]),
+        label_obj("Label", centred(0.5, 0.5, 400, 30, dy=160), "Loading...", 20, SOFT),
         obj("Radial", components=[centred(0.5, 0.5, 120, 120, dy=70),
                                   image((0.3, 0.7, 1, 1), "Ring", raycast=False, fillAmount=0,
                                         fillMethod="Radial360", fillOrigin=2, fillClockwise=True)]),
@@ -143,7 +148,8 @@ def boot_scene():
     splash = comp("Splash", startDelay=3, startingScore=100, adsManager="AdsManager", gdprPanel="Canvas/Consent",
                   loadingScreen="Canvas/Loading", loadingRadial="Canvas/Loading/Radial#Image",
                   loadingText="Canvas/Loading/Percent#Text", **BOOT_FIELDS)
-    return {"objects": [obj("Boot", components=[splash]), canvas]}
+    # The boot's message dialog: closing it continues the boot (InfoDialoge calls the Splash's GDPRDone).
+    return {"objects": [obj("Boot", components=[splash]), canvas, dialogs.dialog_canvas()]}
 
 
 # --- main menu and name entry -----------------------------------------------------------------------------
@@ -290,7 +296,7 @@ def level_selection():
         easyToggle=p + "/Difficulty/Box/Easy#Toggle", mediumToggle=p + "/Difficulty/Box/Medium#Toggle",
         HardToggle=p + "/Difficulty/Box/Hard#Toggle", ImpossibleToggle=p + "/Difficulty/Box/Impossible#Toggle",
         buttonAudioSource="Menu#AudioSource", Loading=p + "/Loading", loadingRadial=p + "/Loading/Radial#Image",
-        loadingText=p + "/Loading/Percent#Text", **LEVEL_SELECT_FIELDS)
+        loadingText=p + "/Loading/Percent#Text", infoDialoge=INFO, **LEVEL_SELECT_FIELDS)
     return obj("LevelSelection", active=False, components=[stretch(), select], children=[
         background(),
         top_bar(p),
@@ -313,7 +319,7 @@ VIEW = [STAGE[0], 1.1, STAGE[2]]
 
 def showcase_stage():
     """A lit stage: a round floor, a back wall, a key light with shadows and two fills, and the six guns
-    (the same models the player holds, content of weapons.py) turned to show their side, on a plinth."""
+    (the same models the player holds, content of weapons.py) turned to show their side, over a stand."""
     guns = []
     for spec in weapons.GUNS:
         parts = spec["parts"]()
@@ -324,8 +330,8 @@ def showcase_stage():
         obj("Floor", position=[sx, 0, sz], scale=[6, 0.2, 6],
             components=[comp("Renderer", mesh="Cylinder", materials=[{"name": "Stage", "colors": [
                 {"name": "_Color", "value": [0.20, 0.22, 0.25, 1]}]}])]),
-        obj("Plinth", position=[sx, 0.45, sz], scale=[1.2, 0.8, 0.5],
-            components=[comp("Renderer", mesh="Cube", materials=[{"name": "Plinth", "colors": [
+        obj("Stand", position=[sx, 0.45, sz], scale=[0.12, 0.45, 0.12],
+            components=[comp("Renderer", mesh="Cylinder", materials=[{"name": "Stand", "colors": [
                 {"name": "_Color", "value": [0.30, 0.32, 0.36, 1]}]}])]),
         obj("Wall", position=[sx, 3, sz + 4], scale=[14, 6, 0.3],
             components=[comp("Renderer", mesh="Cube", materials=[{"name": "Wall", "colors": [
@@ -379,11 +385,12 @@ def gear_selection():
     controls = [
         btn("Previous", centred(0.5, 1, 120, 64, dx=-330, dy=-150), "<", GEAR, "PreviousCharacter", size=34),
         btn("Next", centred(0.5, 1, 120, 64, dx=330, dy=-150), ">", GEAR, "NextCharacter", size=34),
-        btn("Back", centred(0, 1, 180, BUTTON_HEIGHT, dx=114, dy=-56), "BACK", GEAR, "GoToPreviousScreen", color=QUIET),
-        btn("Skin", centred(0.5, 1, 180, BUTTON_HEIGHT, dx=-200, dy=-56), "SKIN", GEAR, "SelectSkin", [1]),
-        btn("FreeCoins", centred(0.5, 1, 200, BUTTON_HEIGHT, dx=10, dy=-56), "FREE COINS", GEAR, "GetFreeCoins",
+        # Laid out for the narrowest screen (960 reference pixels at 4:3): nothing touches at any width.
+        btn("Back", centred(0, 1, 160, BUTTON_HEIGHT, dx=104, dy=-56), "BACK", GEAR, "GoToPreviousScreen", color=QUIET),
+        btn("Skin", centred(0.5, 1, 150, BUTTON_HEIGHT, dx=-140, dy=-56), "SKIN", GEAR, "SelectSkin", [1]),
+        btn("FreeCoins", centred(0.5, 1, 200, BUTTON_HEIGHT, dx=50, dy=-56), "FREE COINS", GEAR, "GetFreeCoins",
             color=ACCENT),
-        btn("Select", centred(1, 1, 240, BUTTON_HEIGHT, dx=-144, dy=-56), "SELECT", GEAR, "SelectCharacter",
+        btn("Select", centred(1, 1, 220, BUTTON_HEIGHT, dx=-134, dy=-56), "SELECT", GEAR, "SelectCharacter",
             color=PRIMARY, size=24),
     ]
     need_cash = obj("NeedCash", active=False, components=[stretch(), image((0, 0, 0, 0.6))], children=[
@@ -407,7 +414,7 @@ def gear_selection():
         guideText=p + "/Guide/Text#TypewriterText", topBar=p + "/TopBar#TopBarScript",
         buttonAudioSource="Menu#AudioSource", previousScreen="Canvas/LevelSelection", needCashDialoge=p + "/NeedCash",
         Loading=p + "/Loading", loadingRadial=p + "/Loading/Radial#Image", loadingText=p + "/Loading/Percent#Text",
-        **stat_refs, **GEAR_FIELDS)
+        infoDialoge=INFO, **stat_refs, **GEAR_FIELDS)
     return obj("GearSelection", active=False, components=[stretch(), select], children=[
         top_bar(p),
         *infos,
@@ -431,9 +438,10 @@ def menus_scene():
     menu = comp("MainMenu", buttonAudioSource="Menu#AudioSource", mainMenuScreen="Canvas/MainMenuScreen",
                 levelSelection="Canvas/LevelSelection", gearSelection=GEAR,
                 topBar="Canvas/MainMenuScreen/TopBar#TopBarScript", nameDialouge="Canvas/NamePanel",
-                exitButton="Canvas/MainMenuScreen/Exit", **MAIN_MENU_FIELDS)
+                exitButton="Canvas/MainMenuScreen/Exit", infoDialoge=INFO, **MAIN_MENU_FIELDS)
     root = obj("Menu", components=[comp("AudioSource", clip="click", playOnAwake=False, volume=0.6), menu])
-    return {"objects": [showcase_stage(), canvas, *EXTRA_ROOTS, root]}
+    # The message dialog on a canvas of its own, over every screen.
+    return {"objects": [showcase_stage(), canvas, dialogs.dialog_canvas(), *EXTRA_ROOTS, root]}
 
 
 TEMPLATES = {"GunCamera": gun_camera}

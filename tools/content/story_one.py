@@ -7,7 +7,7 @@ Axes: +Z north, +X east; a yaw of 0 faces north."""
 
 from content_lib import PALETTE, Solids, block, building, comp, obj, renderer, shaped_block, template_ref
 from level_lib import Area, effects, ground, level_objects, loader, perimeter, sky
-from hud import game_state, hud_canvas, screens_canvas
+from hud import game_state, hud_canvas, npc_groups, pause_menu, screens_canvas
 
 HALF = 100  # the map spans -HALF..HALF on both axes
 
@@ -199,6 +199,7 @@ def scene():
     reinforcements = [[0, 0, 46], [44, 0, 8], [-44, 0, 8], [0, 0, -46]]
     level = level_objects(area_list, RECORDS, TIMING, extra_children=[mines],
                           reinforcement_points=reinforcements)
-    objects = [game_state(), loader(1), effects(), env, level, hud_canvas(), screens_canvas()]
+    objects = [game_state(), loader(1), effects(), env, level, hud_canvas(), screens_canvas(), npc_groups(),
+               *pause_menu()]
     hazards = [("mine %d" % i, p) for i, p in enumerate(MINES)] + [("barrel %d" % i, p) for i, p in enumerate(BARRELS)]
     return {"objects": objects}, area_list, solids, hazards

@@ -9,7 +9,7 @@ import figures
 from content_lib import Solids, block, building, comp, obj, renderer
 from weapons import WALK_IN_LAYER
 from level_lib import Area, effects, ground, level_objects, loader, perimeter, sky
-from hud import game_state, hud_canvas, screens_canvas
+from hud import game_state, hud_canvas, npc_groups, pause_menu, screens_canvas
 
 HALF = 90
 
@@ -190,6 +190,7 @@ def scene():
     reinforcements = [[0, 0, 0], [28, 0, -8], [0, 0, 26], [-52, 0, -4]]
     level = level_objects(area_list, RECORDS, TIMING, extra_children=hostage_objects(),
                           reinforcement_points=reinforcements)
-    objects = [game_state(), loader(2), effects(), env, level, hud_canvas(), screens_canvas()]
+    objects = [game_state(), loader(2), effects(), env, level, hud_canvas(), screens_canvas(), npc_groups(),
+               *pause_menu()]
     hazards = [("barrel %d" % i, p) for i, p in enumerate(BARRELS)]
     return {"objects": objects}, area_list, solids, hazards

@@ -7,10 +7,12 @@
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/fps/CameraRig.h"
 #include "platform/gui/GuiModule.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderModule.h"
 
 namespace desktop {
 
@@ -26,6 +28,7 @@ Frontend::~Frontend() {
 
 bool Frontend::Init(std::string& error) {
   if (!scene_.Init(error)) return false;
+  if (!view_.Init(error)) return false;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   imgui_ = true;
@@ -65,7 +68,13 @@ void Frontend::Draw() {
   window_.DrawableSize(width, height);
   const render::Camera* camera = SceneRenderer::ViewCamera(engine_);
   const bool scope = ScopeShown(camera);
-  scene_.Draw(engine_, camera, width, height, {.viewModel = !scope});
+  const render::ViewOptions& options = engine_.Get<render::RenderModule>().view;
+  const ViewTarget::Target target = view_.Begin(width, height, options);
+  scene_.Draw(engine_, camera, target.width, target.height,
+              {.viewModel = !scope, .framebuffer = target.framebuffer});
+  if (target.offscreen) view_.Present(width, height, options.colorGrading);
+  viewWidth_ = target.width;
+  viewHeight_ = target.height;
 
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
@@ -86,6 +95,13 @@ void Frontend::Draw() {
 
   if (screenshotFile_ && !screenshotDone_ && engine_.time().frameCount >= screenshotFrame_) {
     screenshotOk_ = WriteScreenshot(*screenshotFile_, width, height);
+    // What the settings made of this frame, for the window tests and for a look in the log.
+    engine::Log::Info("screenshot: the 3D view rendered at " + std::to_string(viewWidth_) + "x" +
+                      std::to_string(viewHeight_) + " for a " + std::to_string(width) + "x" +
+                      std::to_string(height) + " window, quality level " +
+                      std::to_string(engine_.Get<render::RenderModule>().quality.level) + ", shadows " +
+                      (scene_.stats().shadows ? "on" : "off") + ", colour grading " +
+                      (options.colorGrading ? "on" : "off"));
     screenshotDone_ = true;
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// One frame's picture: the 3D view (SceneRenderer), then the 2D layers (UiRenderer) through an ImGui draw
-// list — the scope when the camera is zoomed, the canvases, the immediate-mode GUI's last pass and the
-// touch controls — and the screenshot when its frame comes. Runs inside the engine's drawing phase.
+// One frame's picture: the 3D view (SceneRenderer, at the render size the settings ask for: ViewTarget), then
+// the 2D layers (UiRenderer) through an ImGui draw list — the scope when the camera is zoomed, the canvases,
+// the immediate-mode GUI's last pass and the touch controls — and the screenshot when its frame comes. Runs
+// inside the engine's drawing phase.
 //
 // The scope shows, and the view model (the first-person weapon) is left out, while the main camera's
 // CameraRig is zoomed: its field of view has closed at least
@@ -15,6 +16,7 @@
 #include "app/desktop/Fonts.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/UiRenderer.h"
+#include "app/desktop/ViewTarget.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -48,6 +50,9 @@ class Frontend {
   bool screenshotOk() const { return screenshotOk_; }
 
   const SceneRenderer::Stats& sceneStats() const { return scene_.stats(); }
+  // The size the last frame's 3D view was rendered at (the player's resolution setting).
+  int viewWidth() const { return viewWidth_; }
+  int viewHeight() const { return viewHeight_; }
 
  private:
   bool ScopeShown(const render::Camera* camera);
@@ -57,6 +62,8 @@ class Frontend {
   const SdlInput& input_;
   Fonts fonts_;
   SceneRenderer scene_;
+  ViewTarget view_;
+  int viewWidth_ = 0, viewHeight_ = 0;
   UiRenderer ui_;
   bool imgui_ = false;
   engine::Ref<const render::Camera> scopeCamera_;

@@ -225,6 +225,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
                          Options options) {
   stats_ = {};
   auto& module = engine.Get<render::RenderModule>();
+  glBindFramebuffer(GL_FRAMEBUFFER, options.framebuffer);
   glViewport(0, 0, width, height);
   if (!camera) {
     glClearColor(0.08f, 0.08f, 0.09f, 1);
@@ -308,7 +309,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
     stats_.shadows = true;
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, options.framebuffer);
   glViewport(0, 0, width, height);
   glClearColor(f.zenith.x, f.zenith.y, f.zenith.z, 1);
   glDepthMask(GL_TRUE);

@@ -58,9 +58,10 @@ class SceneRenderer {
   static const render::Camera* ViewCamera(engine::Engine& engine);
 
   struct Options {
-    bool viewModel = true;  // false while the scope covers the view: the weapon is not drawn
+    bool viewModel = true;   // false while the scope covers the view: the weapon is not drawn
+    GLuint framebuffer = 0;  // where the view is drawn (0: the window), `width` × `height` pixels
   };
-  // Draws `camera`'s view into the current framebuffer of `width` × `height` pixels. Without a camera it
+  // Draws `camera`'s view into Options::framebuffer of `width` × `height` pixels. Without a camera it
   // clears to dark grey.
   void Draw(engine::Engine& engine, const render::Camera* camera, int width, int height, Options options);
 

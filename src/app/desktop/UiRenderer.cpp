@@ -229,8 +229,9 @@ void UiRenderer::DrawImage(ImDrawList& list, const ui::Image& image, const gui::
   list.PopClipRect();
 }
 
-std::string_view UiRenderer::Ellipsized(std::string_view text, float pixels, float width) {
-  ImFont* f = fonts_.Pick({}, pixels);
+std::string_view UiRenderer::Ellipsized(std::string_view text, float pixels, float width,
+                                        std::string_view font) {
+  ImFont* f = fonts_.Pick(font, pixels);
   auto Width = [&](std::string_view s) {
     return f->CalcTextSizeA(pixels, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
   };
@@ -400,10 +401,10 @@ void UiRenderer::DrawCanvases(ImDrawList& list, engine::Engine& engine, const Po
       if (auto* text = dynamic_cast<ui::Text*>(c)) {
         const float pixels = static_cast<float>(text->fontSize) * scale;
         if (text->ellipsis)
-          DrawText(list, Ellipsized(text->text, pixels, rect.width), {}, pixels, text->color, rect,
-                   text->alignment, false);
+          DrawText(list, Ellipsized(text->text, pixels, rect.width, text->font), text->font, pixels,
+                   text->color, rect, text->alignment, false);
         else
-          DrawText(list, text->text, {}, pixels, text->color, rect, text->alignment, true);
+          DrawText(list, text->text, text->font, pixels, text->color, rect, text->alignment, true);
       }
     }
     return true;

@@ -66,7 +66,7 @@ class UiRenderer {
 
   // Text of `pixels` in `rect`, placed by `alignment`, wrapped at the rectangle's width when `wrap`.
   // `text` as one line of at most `width` pixels: whole, or cut with an ellipsis (kept in ellipsized_).
-  std::string_view Ellipsized(std::string_view text, float pixels, float width);
+  std::string_view Ellipsized(std::string_view text, float pixels, float width, std::string_view font = {});
   void DrawText(ImDrawList& list, std::string_view text, std::string_view font, float pixels,
                 const math::Color& color, const gui::Rect& rect, gui::Alignment alignment, bool wrap);
 

@@ -22,6 +22,7 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 #include "platform/render/RenderModule.h"
+#include "services/Settings.h"
 
 namespace desktop {
 
@@ -116,6 +117,8 @@ bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
       game::PlayerPrefsManager::SetCurrentLevelOfStoryTwo(*cl.level);
     scene = *cl.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels";
   }
+  // The stored view settings hold from the first frame of every start.
+  game::Settings::ApplyStoredView(engine);
   if (engine.LoadSceneNow(scene)) return true;
   engine::Log::Error("longshot: the scene '" + scene + "' does not load: " + engine.lastLoadError());
   return false;

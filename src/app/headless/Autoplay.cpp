@@ -21,6 +21,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/Camera.h"
+#include "services/Settings.h"
 #include "weapons/WeaponBehavior.h"
 
 namespace headless {
@@ -298,6 +299,8 @@ AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options) {
   const int cashBefore = P::GetCash();
 
   std::string scene = options.story == 1 ? "StoryOne_Levels" : "StoryTwo_Levels";
+  // The stored view settings hold from the first frame of every start.
+  game::Settings::ApplyStoredView(session.engine());
   if (!session.engine().LoadSceneNow(scene)) {
     report.error = "scene '" + scene + "' did not load: " + session.engine().lastLoadError();
     report.outcome = "failed";

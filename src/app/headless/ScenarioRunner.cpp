@@ -15,6 +15,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawOrder.h"
+#include "services/Settings.h"
 
 namespace headless {
 
@@ -497,6 +498,8 @@ void ScenarioRunner::Prepare(const Json& scenario) {
   engine().Get<ads::AdsModule>().SetInventory(
       scenario.contains("ads") ? ads::Inventory::FromJson(scenario["ads"], "\"ads\"") : ads::Inventory{});
   std::string start = scenario.value("start", std::string("Boot"));
+  // The stored view settings hold from the first frame of every start.
+  game::Settings::ApplyStoredView(engine());
   if (!engine().LoadSceneNow(start))
     throw BadInput("start scene '" + start + "': " + engine().lastLoadError());
   std::string error;

@@ -9,7 +9,7 @@
 // - OnLateFrame (after LateTick, each frame) steps every listed ParticleEmitter and ages the tracers by the
 //   frame's scaled delta, so effects freeze while the time scale is 0.
 // - The module outlives every component (the engine destroys objects before modules).
-// - `quality` and `environment` survive scene loads; tracers are cleared when a scene load completes.
+// - `quality`, `view` and `environment` survive scene loads; tracers are cleared when a scene load completes.
 #include <span>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/Quality.h"
 #include "platform/render/Tracer.h"
+#include "platform/render/ViewOptions.h"
 
 namespace engine {
 class Engine;
@@ -38,6 +39,7 @@ class RenderModule : public engine::Module {
 
   Quality quality;
   Environment environment;
+  ViewOptions view;
 
   const std::vector<Renderer*>& renderers() const { return renderers_; }
   const std::vector<Light*>& lights() const { return lights_; }

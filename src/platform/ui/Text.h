@@ -14,6 +14,8 @@ class Text : public engine::Component {
   int fontSize = 14;  // authored pixels (scaled with the canvas)
   math::Color color{1, 1, 1, 1};
   gui::Alignment alignment = gui::Alignment::kUpperLeft;
+  // The face, by name as the window's fonts know it ("Sans", "Bold", "Mono"); empty takes the regular one.
+  std::string font;
   // Whether the label covers the widgets below it for the pointer (labels let taps through by default).
   bool raycastTarget = false;
   // One line: a text wider than the label is drawn cut at the last whole character that fits, followed by
@@ -27,6 +29,7 @@ class Text : public engine::Component {
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment)
+        .Field("font", &Text::font)
         .Field("raycastTarget", &Text::raycastTarget)
         .Field("ellipsis", &Text::ellipsis);
   }

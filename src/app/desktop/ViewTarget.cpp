@@ -1,0 +1,125 @@
+#include "app/desktop/ViewTarget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/render/ViewOptions.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kPresentVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The grading: a little warmer, more saturated and with more contrast around mid grey, the look the
+// settings screen's colour effect promises. Without it the image passes through unchanged.
+constexpr const char* kPresentFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform int uGrading;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uImage, vUv).rgb;
+  if (uGrading != 0) {
+    c *= vec3(1.06, 1.0, 0.92);
+    float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(vec3(luma), c, 1.3);
+    c = (c - 0.5) * 1.15 + 0.5;
+    c = clamp(c, 0.0, 1.0);
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace
+
+bool ViewTarget::Init(std::string& error) {
+  if (!present_.Build("present", kPresentVertex, kPresentFragment, error)) return false;
+  gradingUniform_ = glGetUniformLocation(present_.id(), "uGrading");
+  imageUniform_ = glGetUniformLocation(present_.id(), "uImage");
+  vao_ = MakeVertexArray();
+  return true;
+}
+
+void ViewTarget::RenderSize(int windowWidth, int windowHeight, int renderHeight, int& width, int& height) {
+  height = renderHeight > 0 ? renderHeight : windowHeight;
+  width = windowHeight > 0
+              ? static_cast<int>(std::lround(static_cast<double>(height) * windowWidth / windowHeight))
+              : windowWidth;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+}
+
+ViewTarget::Target ViewTarget::Begin(int windowWidth, int windowHeight, const render::ViewOptions& options) {
+  Target t;
+  RenderSize(windowWidth, windowHeight, options.renderHeight, t.width, t.height);
+  const bool scaled = t.height != windowHeight || t.width != windowWidth;
+  if ((!scaled && !options.colorGrading) || failed_ || !Allocate(t.width, t.height)) {
+    return {.framebuffer = 0, .width = windowWidth, .height = windowHeight, .offscreen = false};
+  }
+  t.framebuffer = fbo_.id();
+  t.offscreen = true;
+  return t;
+}
+
+bool ViewTarget::Allocate(int width, int height) {
+  if (fbo_ && width == width_ && height == height_) return true;
+  color_ = MakeTexture();
+  glBindTexture(GL_TEXTURE_2D, color_.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  depth_ = MakeTexture();
+  glBindTexture(GL_TEXTURE_2D, depth_.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  fbo_ = MakeFramebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.id(), 0);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    engine::Log::Error("window: the 3D view's off-screen image of " + std::to_string(width) + "x" +
+                       std::to_string(height) + " is incomplete (status " + std::to_string(status) +
+                       "); the view renders at the window's size from now on");
+    failed_ = true;
+    fbo_.Reset();
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void ViewTarget::Present(int windowWidth, int windowHeight, bool colorGrading) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth, windowHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  present_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color_.id());
+  glUniform1i(imageUniform_, 0);
+  glUniform1i(gradingUniform_, colorGrading ? 1 : 0);
+  glBindVertexArray(vao_.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace desktop

@@ -1,0 +1,48 @@
+#pragma once
+// Where the 3D view is drawn before the 2D layers: straight into the window, or into an off-screen image
+// that is then scaled to the window — when the player's resolution setting asks for a render height other
+// than the window's (render::ViewOptions::renderHeight), or when the colour-grading pass is on.
+//
+// Per frame: Begin() says which framebuffer the scene is drawn into and at what size; Present() (only when
+// Begin() chose the off-screen image) draws that image over the whole window, graded when asked, with
+// linear filtering. The image is reallocated only when its size changes. Needs a current GL 3.3 context
+// from Init() to destruction.
+#include <string>
+
+#include "app/desktop/GlObjects.h"
+
+namespace render {
+struct ViewOptions;
+}
+
+namespace desktop {
+
+class ViewTarget {
+ public:
+  bool Init(std::string& error);
+
+  struct Target {
+    GLuint framebuffer = 0;  // 0: the window's own
+    int width = 0, height = 0;
+    bool offscreen = false;
+  };
+  // The size the 3D view is rendered at for a window of `windowWidth` × `windowHeight`: the asked height
+  // (the window's when 0) and the window's aspect.
+  static void RenderSize(int windowWidth, int windowHeight, int renderHeight, int& width, int& height);
+  Target Begin(int windowWidth, int windowHeight, const render::ViewOptions& options);
+  void Present(int windowWidth, int windowHeight, bool colorGrading);
+
+ private:
+  bool Allocate(int width, int height);
+
+  GlProgram present_;
+  GLint gradingUniform_ = -1;
+  GLint imageUniform_ = -1;
+  GlVertexArray vao_;
+  GlFramebuffer fbo_;
+  GlTexture color_, depth_;
+  int width_ = 0, height_ = 0;
+  bool failed_ = false;  // the driver refused the image: draw straight into the window from then on
+};
+
+}  // namespace desktop

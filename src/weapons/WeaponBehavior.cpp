@@ -401,7 +401,6 @@ void WeaponBehavior::Describe(engine::TypeBuilder<WeaponBehavior>& b) {
   b.Field("autoFireMode", &W::autoFireMode);
   b.Field("autoFire", &W::autoFire);
   b.Field("shotHearingRadius", &W::shotHearingRadius);
-  b.Field("shotHearingRadius", &W::shotHearingRadius);
 
   b.Op("QualitySetting", &W::QualitySetting)
       .Op("InitAutoFireMode", &W::InitAutoFireMode)

@@ -2,6 +2,7 @@
 #include "foundations/GameData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "foundations/PlayerLevelAtributes.h"
 #include "platform/engine/Content.h"

@@ -1,6 +1,7 @@
 #include "weapons/MineExplosion.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <string>

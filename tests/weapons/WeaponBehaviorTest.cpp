@@ -1,6 +1,7 @@
 #include "weapons/WeaponBehavior.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "WeaponTestSupport.h"
 #include "level/PlayerUIManager.h"

@@ -3,6 +3,7 @@
 // the three shared audio sources, the unarmed slot and two guns built from JSON the way content builds
 // them. Targets are added in code.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -21,6 +21,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/Camera.h"
+#include "platform/widgets/MinimapView.h"
 #include "services/Settings.h"
 #include "weapons/WeaponBehavior.h"
 
@@ -85,6 +86,8 @@ class Bot {
     if (target) {
       sweptDegrees_ = 0;
       walkFrames_ = 0;
+      closestSoFar_ = 1e9f;
+      noProgress_ = 0;
       math::Vec3 to = target->point - eye;
       float yawError = math::DeltaAngle(YawOf(forward), YawOf(to));
       float pitchError = PitchOf(to) - PitchOf(forward);
@@ -102,6 +105,13 @@ class Bot {
     } else {
       WantZoom(in, *player, false);
       Reload(in, *player, /*topUp=*/true);
+      // Just hit by someone it cannot see: turn to where the hit marker says the shot came from.
+      const double now = eng_.time().time;
+      if (player->lastDamageTime >= 0 && now - player->lastDamageTime < 2.0) {
+        const math::Vec3 to = player->lastDamageFrom + math::Vec3(0, 1.2f, 0) - eye;
+        Turn(in, math::DeltaAngle(YawOf(forward), YawOf(to)), PitchOf(to) - PitchOf(forward), look, rig);
+        return true;
+      }
       Search(in, look, rig);
     }
     return true;
@@ -141,16 +151,66 @@ class Bot {
     lastFullMagazine_ = std::max(lastFullMagazine_, ammo->magazineCount);
   }
 
-  // No target: sweep the view round; after a full turn, walk somewhere else for a while.
+  // The bearing (degrees clockwise from the view's heading) of the nearest enemy the minimap shows, as a
+  // player reads it off the HUD: the map turns with the player, so up is straight ahead.
+  std::optional<float> MinimapBearing() {
+    const widgets::MinimapView* view = eng_.FindFirst<widgets::MinimapView>();
+    if (!view || !view->rotateWithPlayer) return std::nullopt;
+    const math::Vec2 centre{view->rect().width * 0.5f, view->rect().height * 0.5f};
+    const widgets::MinimapBlip* nearest = nullptr;
+    for (const widgets::MinimapBlip& blip : view->blips()) {
+      if (blip.icon != widgets::MarkerIcon::kArrow) continue;  // the enemies' arrows; not keys or hostages
+      if (!nearest || blip.distance < nearest->distance) nearest = &blip;
+    }
+    if (!nearest) return std::nullopt;
+    nearestDistance_ = nearest->distance;
+    const math::Vec2 d = nearest->position - centre;
+    if (glm::length(d) < 1e-3f) return std::nullopt;
+    return std::atan2(d.x, -d.y) * math::kRadToDeg;
+  }
+
+  // No target: walk toward the nearest enemy on the minimap, round what blocks the way; with nothing on
+  // the map, sweep the view round and walk somewhere else after every full turn.
   void Search(input::ScriptedInput& in, const fps::MouseLook* look, const fps::CameraRig* rig) {
+    render::Camera* camera = render::Camera::main(eng_);
+    const float pitch = camera ? PitchOf(camera->transform().forward()) : 0.0f;
+    if (auto bearing = MinimapBearing(); bearing && camera) {
+      const math::Vec3 at = camera->transform().position();
+      // Stuck: barely moved over the last second while walking: sidestep for a while, alternating sides.
+      if (++stuckCheck_ >= static_cast<int>(1.0f / session_.dt())) {
+        if (glm::distance(at, stuckFrom_) < 0.8f && detourFrames_ == 0) {
+          detourFrames_ = static_cast<int>(1.5f / session_.dt());
+          detourSide_ = -detourSide_;
+        }
+        stuckFrom_ = at;
+        stuckCheck_ = 0;
+      }
+      float wanted = *bearing;
+      if (detourFrames_ > 0) {
+        --detourFrames_;
+        wanted += 75.0f * static_cast<float>(detourSide_);
+      }
+      Turn(in, std::clamp(wanted, -kSweepDegrees * 3, kSweepDegrees * 3) / 0.6f, -pitch, look, rig);
+      if (std::abs(wanted) < 60.0f) in.move = {0, 1};
+      in.sprint = true;
+      // No nearer for three seconds (a parapet, a kerb, a roof's edge): jump as it walks, as a player would.
+      if (nearestDistance_ < closestSoFar_ - 1.0f) {
+        closestSoFar_ = nearestDistance_;
+        noProgress_ = 0;
+      }
+      if (++noProgress_ > static_cast<int>(3.0f / session_.dt()) && ++sinceJump_ > 20) {
+        in.move = {0, 1};
+        in.jump = true;
+        sinceJump_ = 0;
+      }
+      return;
+    }
     if (walkFrames_ > 0) {
       --walkFrames_;
       in.move = {0, 1};
       in.sprint = true;
       return;
     }
-    render::Camera* camera = render::Camera::main(eng_);
-    float pitch = camera ? PitchOf(camera->transform().forward()) : 0.0f;
     Turn(in, kSweepDegrees / 0.6f, -pitch, look, rig);
     sweptDegrees_ += kSweepDegrees;
     if (sweptDegrees_ >= 360.0f + walkTurn_) {
@@ -253,6 +313,14 @@ class Bot {
   float sweptDegrees_ = 0;
   float walkTurn_ = 0;
   int walkFrames_ = 0;
+  int stuckCheck_ = 0;
+  math::Vec3 stuckFrom_{0, 0, 0};
+  int detourFrames_ = 0;
+  int detourSide_ = 1;
+  int sinceJump_ = 0;
+  float nearestDistance_ = 0;
+  float closestSoFar_ = 1e9f;
+  int noProgress_ = 0;
   std::vector<std::pair<engine::Ref<engine::GameObject>, float>> tracked_;  // enemy, hit points last seen
 };
 

@@ -2,14 +2,18 @@
 // The autoplay bot: plays a level through the same input snapshot a player's controls fill.
 //
 // It knows only what a player could: what the main camera shows (a point inside the view and within its
-// far clip) and what sight lines cast from the camera reach. An enemy behind a wall is never a target,
-// even though the bot could read its position. Per frame it:
+// far clip), what sight lines cast from the camera reach, what the HUD's minimap shows (the bearing of
+// each enemy's arrow) and where the last hit came from (the hit-direction marker). An enemy behind a wall
+// is never a target, even though the bot could read its position. Per frame it:
 //   - picks the nearest visible enemy (aiming at the head when the head can be seen, else the body);
 //   - turns toward it with look input (proportional, from the view's own field of view and sensitivity);
 //   - scopes in for targets beyond kScopeDistance once roughly on target, and fires a trigger pulse when
 //     the aim error is within the target's angular size;
 //   - reloads when the ammo readout shows an empty magazine (and tops up when there is no target);
-//   - with no target, sweeps the view round, and after a full sweep walks to another spot.
+//   - with no target: just hit, it turns toward where the shot came from; else it walks toward the
+//     nearest enemy on the minimap, sidestepping when it stops moving and jumping when it has come no
+//     nearer for three seconds (a parapet, a roof's edge); with nothing on the map it sweeps the view
+//     round and, after a full sweep, walks to another spot.
 // It stops when the level ends (the complete or fail screen shows), or after the frame limit.
 #include <cstdint>
 #include <string>

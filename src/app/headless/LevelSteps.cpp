@@ -8,6 +8,7 @@
 //                                           whatever armour or healing the frame brings) from in front
 // An inert enemy (its receiver still switched off) takes no damage, as for a real shot: the step changes
 // nothing then, and says so in the log.
+#include <nlohmann/json.hpp>
 #include "app/headless/ScenarioRunner.h"
 #include "level/EnemyManager.h"
 #include "platform/engine/Log.h"

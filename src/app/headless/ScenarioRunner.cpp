@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/analytics/Expected.h"
 #include "platform/analytics/MatchInOrder.h"
@@ -309,7 +310,7 @@ void RegisterCoreSteps() {
                 out.push_back({step, what, it.value(), "'" + got.object->Path() + "' shows no " + fieldName});
                 continue;
               }
-              actual = f->write(c->Type()->self(c));
+              actual = f->Write(c->Type()->self(c));
             } else {
               out.push_back({step, what, it.value(), "an empty reference"});
               continue;

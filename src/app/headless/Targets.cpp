@@ -1,6 +1,7 @@
 #include "app/headless/Targets.h"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 namespace headless {
 namespace {
@@ -163,7 +164,7 @@ Resolved Targets::ResolveString(const std::string& text) const {
         return Missing("'" + text + "': " + link + " has " + std::to_string(f->size(self)) + " entries");
       if (!f->follow) {
         if (!last) throw BadInput("'" + text + "': the entries of " + link + " have no fields");
-        engine::Json all = f->write(self);
+        engine::Json all = f->Write(self);
         r.found = true;
         r.field = nullptr;
         r.value = all[static_cast<std::size_t>(index)];
@@ -172,7 +173,7 @@ Resolved Targets::ResolveString(const std::string& text) const {
       engine::Target t = f->follow(self, index);
       if (last) {
         r.found = true;
-        r.value = f->write(self)[static_cast<std::size_t>(index)];
+        r.value = f->Write(self)[static_cast<std::size_t>(index)];
         r.object = t.object;
         r.component = t.component;
         return r;
@@ -184,7 +185,7 @@ Resolved Targets::ResolveString(const std::string& text) const {
     if (last) {
       r.field = f;
       r.self = self;
-      r.value = f->write(self);
+      r.value = f->Write(self);
       if (f->follow) {
         engine::Target t = f->follow(self, 0);
         r.object = t.object;

@@ -12,6 +12,7 @@
 // Faults: an unknown component type or field name is bad input (BadInput, exit 2). A target that names
 // real types but finds nothing now (no such object yet, an empty link) is a Missing result: an expectation
 // failure, or a reason for `until` to keep waiting.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>

@@ -5,6 +5,7 @@
 // queues the press and plays one frame, since such a button only exists during a GUI pass. A target that
 // is not there now, or a widget that is not interactable, is a failure of the step (the run goes on).
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "app/headless/ScenarioRunner.h"
 #include "platform/gui/GuiModule.h"

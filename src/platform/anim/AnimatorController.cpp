@@ -1,6 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace anim {
 

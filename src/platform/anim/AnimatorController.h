@@ -48,8 +48,8 @@ template <>
 struct FieldTraits<anim::AnimatorController> {
   static constexpr ValueKind kKind = ValueKind::kStruct;
   static void Read(const Json& j, anim::AnimatorController& out, const ReadContext& ctx);
-  static Json Write(const anim::AnimatorController& v) {
-    return FindType(typeid(anim::AnimatorController))->WriteFields(&v);
+  static void Write(const anim::AnimatorController& v, Json& out) {
+    WriteStruct(typeid(anim::AnimatorController), &v, out);
   }
   static Target Follow(anim::AnimatorController& v) {
     return Target{.data = &v, .dataType = FindType(typeid(anim::AnimatorController))};

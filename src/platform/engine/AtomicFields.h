@@ -16,7 +16,7 @@ struct FieldTraits<std::atomic<bool>> {
     FieldTraits<bool>::Read(j, v, ctx);
     out.store(v);
   }
-  static Json Write(const std::atomic<bool>& v) { return v.load(); }
+  static void Write(const std::atomic<bool>& v, Json& out) { FieldTraits<bool>::Write(v.load(), out); }
 };
 
 template <>
@@ -27,7 +27,7 @@ struct FieldTraits<std::atomic<int>> {
     FieldTraits<int>::Read(j, v, ctx);
     out.store(v);
   }
-  static Json Write(const std::atomic<int>& v) { return v.load(); }
+  static void Write(const std::atomic<int>& v, Json& out) { FieldTraits<int>::Write(v.load(), out); }
 };
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -158,9 +161,34 @@ void FieldTraits<math::Quat>::Read(const Json& j, math::Quat& out, const ReadCon
   out = math::Euler(v[0], v[1], v[2]);
 }
 
-Json FieldTraits<math::Quat>::Write(const math::Quat& v) {
+void FieldTraits<math::Quat>::Write(const math::Quat& v, Json& out) {
   math::Vec3 e = math::ToEuler(v);
-  return Json::array({e.x, e.y, e.z});
+  out = Json::array({e.x, e.y, e.z});
+}
+
+void FieldTraits<int>::Write(const int& v, Json& out) {
+  out = v;
+}
+void FieldTraits<float>::Write(const float& v, Json& out) {
+  out = v;
+}
+void FieldTraits<double>::Write(const double& v, Json& out) {
+  out = v;
+}
+void FieldTraits<bool>::Write(const bool& v, Json& out) {
+  out = v;
+}
+void FieldTraits<std::string>::Write(const std::string& v, Json& out) {
+  out = v;
+}
+void FieldTraits<math::Vec2>::Write(const math::Vec2& v, Json& out) {
+  out = Json::array({v.x, v.y});
+}
+void FieldTraits<math::Vec3>::Write(const math::Vec3& v, Json& out) {
+  out = Json::array({v.x, v.y, v.z});
+}
+void FieldTraits<math::Color>::Write(const math::Color& v, Json& out) {
+  out = Json::array({v.r, v.g, v.b, v.a});
 }
 
 void FieldTraits<math::Color>::Read(const Json& j, math::Color& out, const ReadContext& ctx) {
@@ -195,6 +223,10 @@ std::string EnumName(std::type_index type, int value) {
     for (auto& [name, v] : it->second.members)
       if (v == value) return name;
   return std::to_string(value);
+}
+
+void WriteEnumValue(std::type_index type, int value, Json& out) {
+  out = EnumName(type, value);
 }
 
 int ReadEnumValue(const Json& j, std::type_index type, const ReadContext& ctx) {
@@ -288,6 +320,80 @@ void FieldTraits<Ref<GameObject>>::Read(const Json& j, Ref<GameObject>& out, con
   std::string path = j.get<std::string>();
   ReadContext c = ctx;
   ctx.resolver.Defer([&out, path, c] { out.Reset(ResolveObjectPath(path, c)); });
+}
+
+void WritePath(const GameObject* object, Json& out) {
+  out = object ? Json(PathOf(object)) : Json(nullptr);
+}
+void WritePath(const Component* component, Json& out) {
+  out = component ? Json(PathOf(component)) : Json(nullptr);
+}
+
+void ReadComponentRef(const Json& j, const ReadContext& ctx, std::type_index type, bool (*isType)(Component*),
+                      std::function<void(Component*)> assign) {
+  if (j.is_null()) {
+    assign(nullptr);
+    return;
+  }
+  if (!j.is_string())
+    ctx.Fail("expected a component reference \"path#Type\" or null, got " + std::string(j.type_name()));
+  std::string text = j.get<std::string>();
+  ReadContext c = ctx;
+  ctx.resolver.Defer([assign = std::move(assign), text, c, type, isType] {
+    assign(ResolveComponentPath(text, type, isType, RegisteredName(type), c));
+  });
+}
+
+void* ReadDataRef(const Json& j, const ReadContext& ctx, std::type_index type, std::string& name) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) ctx.Fail("expected the name of a data asset (assets/data/NAME.json) or null");
+  const TypeInfo* info = FindType(type);
+  if (!info) ctx.Fail("data type is not registered");
+  std::string hint;
+  void* found = ctx.resolver.FindData(j.get<std::string>(), *info, &hint);
+  if (!found) ctx.Fail("no data asset '" + j.get<std::string>() + "'" + hint);
+  name = j.get<std::string>();
+  return found;
+}
+
+void WriteName(bool present, const std::string& name, Json& out) {
+  out = present ? Json(name) : Json(nullptr);
+}
+
+void ReadList(const Json& j, const ReadContext& ctx, const std::function<void(std::size_t)>& resize,
+              const std::function<void(std::size_t, const Json&, const ReadContext&)>& element) {
+  if (j.is_null()) {
+    resize(0);
+    return;
+  }
+  if (!j.is_array()) ctx.Fail("expected an array, got " + std::string(j.type_name()));
+  resize(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i)
+    element(i, j[i], ctx.Child(i));
+}
+
+void WriteList(std::size_t n, const std::function<void(std::size_t, Json&)>& element, Json& out) {
+  out = Json::array();
+  for (std::size_t i = 0; i < n; ++i) {
+    Json e;
+    element(i, e);
+    out.push_back(std::move(e));
+  }
+}
+
+void ReadStruct(const Json& j, const ReadContext& ctx, std::type_index type, void* self) {
+  const TypeInfo* info = FindType(type);
+  if (!j.is_object())
+    ctx.Fail("expected an object of " + info->name + "'s fields (" + info->FieldNames() + ")");
+  info->ReadFields(self, j, ctx, {});
+}
+
+void WriteStruct(std::type_index type, const void* self, Json& out) {
+  out = FindType(type)->WriteFields(self);
+}
+
+void FieldTraits<TemplateRef>::Write(const TemplateRef& v, Json& out) {
+  out = v.target ? Json(v.name) : Json(nullptr);
 }
 
 void FieldTraits<TemplateRef>::Read(const Json& j, TemplateRef& out, const ReadContext& ctx) {
@@ -427,8 +533,9 @@ Json ArgToJson(const Arg& a) {
 }
 }  // namespace
 
-Json FieldTraits<EventBinding>::Write(const EventBinding& v) {
-  Json a = Json::array();
+void FieldTraits<EventBinding>::Write(const EventBinding& v, Json& out) {
+  Json& a = out;
+  a = Json::array();
   for (auto& c : v.calls) {
     Json args = Json::array();
     for (auto& arg : c.args)
@@ -437,7 +544,6 @@ Json FieldTraits<EventBinding>::Write(const EventBinding& v) {
                  {"call", c.operation ? c.operation->name : std::string()},
                  {"args", args}});
   }
-  return a;
 }
 
 // --- type info
@@ -495,8 +601,21 @@ void TypeInfo::ReadFields(void* target, const Json& j, const ReadContext& ctx,
 Json TypeInfo::WriteFields(const void* target) const {
   Json out = Json::object();
   for (auto& f : fields)
-    out[f.name] = f.write(target);
+    f.writeTo(target, out[f.name]);
   return out;
+}
+
+Json FieldInfo::Write(const void* self) const {
+  Json out;
+  writeTo(self, out);
+  return out;
+}
+
+void DuplicateField(const std::string& type, const std::string& field) {
+  std::fprintf(stderr,
+               "component registry: %s registers the field '%s' twice; give one of them another name\n",
+               type.c_str(), field.c_str());
+  std::abort();
 }
 
 // --- registry

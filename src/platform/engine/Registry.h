@@ -26,10 +26,14 @@
 // assets/templates/Name.json), DataRef<T> ("Name" of assets/data/Name.json), std::vector of any of these,
 // described structs (JSON objects), EventBinding (a list of {"target", "call", "args"}). null is accepted for
 // every reference.
+//
+// Only nlohmann's forward declarations are included here: JSON is read and written inside Registry.cpp (the
+// templates below hand it values through non-template helpers), so a component's .cpp does not compile the
+// JSON library. A .cpp that works with Json values itself includes <nlohmann/json.hpp>.
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -138,7 +142,9 @@ struct FieldInfo {
   ValueKind kind;
   // `self` is the address of the described object (the T*, not a Component* of a derived layout).
   std::function<void(void* self, const Json&, const ReadContext&)> read;
-  std::function<Json(const void* self)> write;
+  std::function<void(const void* self, Json& out)> writeTo;
+  // The field's value as JSON (writeTo into a fresh value).
+  Json Write(const void* self) const;
   // For reference, struct and list fields: what it points at (list fields: element `index`).
   std::function<Target(void* self, int index)> follow;
   // Number of elements of a list field.
@@ -198,65 +204,66 @@ template <>
 struct FieldTraits<int> {
   static constexpr ValueKind kKind = ValueKind::kInt;
   static void Read(const Json& j, int& out, const ReadContext& ctx);
-  static Json Write(const int& v) { return v; }
+  static void Write(const int& v, Json& out);
 };
 template <>
 struct FieldTraits<float> {
   static constexpr ValueKind kKind = ValueKind::kFloat;
   static void Read(const Json& j, float& out, const ReadContext& ctx);
-  static Json Write(const float& v) { return v; }
+  static void Write(const float& v, Json& out);
 };
 // Seconds on the audio clock and other values that need float64 precision; the same JSON number kind.
 template <>
 struct FieldTraits<double> {
   static constexpr ValueKind kKind = ValueKind::kFloat;
   static void Read(const Json& j, double& out, const ReadContext& ctx);
-  static Json Write(const double& v) { return v; }
+  static void Write(const double& v, Json& out);
 };
 template <>
 struct FieldTraits<bool> {
   static constexpr ValueKind kKind = ValueKind::kBool;
   static void Read(const Json& j, bool& out, const ReadContext& ctx);
-  static Json Write(const bool& v) { return v; }
+  static void Write(const bool& v, Json& out);
 };
 template <>
 struct FieldTraits<std::string> {
   static constexpr ValueKind kKind = ValueKind::kText;
   static void Read(const Json& j, std::string& out, const ReadContext& ctx);
-  static Json Write(const std::string& v) { return v; }
+  static void Write(const std::string& v, Json& out);
 };
 template <>
 struct FieldTraits<math::Vec2> {
   static constexpr ValueKind kKind = ValueKind::kVec2;
   static void Read(const Json& j, math::Vec2& out, const ReadContext& ctx);
-  static Json Write(const math::Vec2& v) { return Json::array({v.x, v.y}); }
+  static void Write(const math::Vec2& v, Json& out);
 };
 template <>
 struct FieldTraits<math::Vec3> {
   static constexpr ValueKind kKind = ValueKind::kVec3;
   static void Read(const Json& j, math::Vec3& out, const ReadContext& ctx);
-  static Json Write(const math::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+  static void Write(const math::Vec3& v, Json& out);
 };
 template <>
 struct FieldTraits<math::Quat> {
   static constexpr ValueKind kKind = ValueKind::kQuat;
   static void Read(const Json& j, math::Quat& out, const ReadContext& ctx);
-  static Json Write(const math::Quat& v);
+  static void Write(const math::Quat& v, Json& out);
 };
 template <>
 struct FieldTraits<math::Color> {
   static constexpr ValueKind kKind = ValueKind::kColor;
   static void Read(const Json& j, math::Color& out, const ReadContext& ctx);
-  static Json Write(const math::Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+  static void Write(const math::Color& v, Json& out);
 };
 
+int ReadEnumValue(const Json& j, std::type_index type, const ReadContext& ctx);
+void WriteEnumValue(std::type_index type, int value, Json& out);
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr ValueKind kKind = ValueKind::kEnum;
   static void Read(const Json& j, E& out, const ReadContext& ctx);
-  static Json Write(const E& v) { return EnumName(typeid(E), static_cast<int>(v)); }
+  static void Write(const E& v, Json& out) { WriteEnumValue(typeid(E), static_cast<int>(v), out); }
 };
-int ReadEnumValue(const Json& j, std::type_index type, const ReadContext& ctx);
 template <class E>
 void FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>>::Read(const Json& j, E& out,
                                                                const ReadContext& ctx) {
@@ -271,12 +278,19 @@ Component* ResolveComponentPath(const std::string& text, std::type_index type,
 std::string PathOf(const GameObject* object);
 std::string PathOf(const Component* component);
 std::string RegisteredName(std::type_index type);
+// A reference as JSON: the object's or component's path, or null.
+void WritePath(const GameObject* object, Json& out);
+void WritePath(const Component* component, Json& out);
+// Reads "path#Type", "path" or null; `assign` receives the resolved component (nullptr for null) once the
+// resolver resolves it. `isType` tells whether a component is of the wanted type.
+void ReadComponentRef(const Json& j, const ReadContext& ctx, std::type_index type, bool (*isType)(Component*),
+                      std::function<void(Component*)> assign);
 
 template <>
 struct FieldTraits<Ref<GameObject>> {
   static constexpr ValueKind kKind = ValueKind::kObjectRef;
   static void Read(const Json& j, Ref<GameObject>& out, const ReadContext& ctx);
-  static Json Write(const Ref<GameObject>& v) { return v ? Json(PathOf(v.Get())) : Json(nullptr); }
+  static void Write(const Ref<GameObject>& v, Json& out) { WritePath(v.Get(), out); }
   static Target Follow(const Ref<GameObject>& v) { return Target{.object = v.Get()}; }
 };
 
@@ -284,22 +298,11 @@ template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static constexpr ValueKind kKind = ValueKind::kComponentRef;
   static void Read(const Json& j, Ref<T>& out, const ReadContext& ctx) {
-    if (j.is_null()) {
-      out.Reset();
-      return;
-    }
-    if (!j.is_string())
-      ctx.Fail("expected a component reference \"path#Type\" or null, got " + std::string(j.type_name()));
-    std::string text = j.get<std::string>();
-    ReadContext c = ctx;
-    ctx.resolver.Defer([&out, text, c] {
-      Component* found = ResolveComponentPath(
-          text, typeid(T), [](Component* comp) { return dynamic_cast<T*>(comp) != nullptr; },
-          RegisteredName(typeid(T)), c);
-      out.Reset(dynamic_cast<T*>(found));
-    });
+    ReadComponentRef(
+        j, ctx, typeid(T), [](Component* comp) { return dynamic_cast<T*>(comp) != nullptr; },
+        [&out](Component* found) { out.Reset(dynamic_cast<T*>(found)); });
   }
-  static Json Write(const Ref<T>& v) { return v ? Json(PathOf(v.Get())) : Json(nullptr); }
+  static void Write(const Ref<T>& v, Json& out) { WritePath(static_cast<const Component*>(v.Get()), out); }
   static Target Follow(const Ref<T>& v) {
     T* t = v.Get();
     return Target{.object = t ? &t->gameObject() : nullptr, .component = t};
@@ -316,7 +319,7 @@ template <>
 struct FieldTraits<TemplateRef> {
   static constexpr ValueKind kKind = ValueKind::kTemplateRef;
   static void Read(const Json& j, TemplateRef& out, const ReadContext& ctx);
-  static Json Write(const TemplateRef& v) { return v.target ? Json(v.name) : Json(nullptr); }
+  static void Write(const TemplateRef& v, Json& out);
 };
 
 // A reference to a shared data asset (assets/data/Name.json), loaded once and shared by every user.
@@ -331,24 +334,18 @@ struct DataRef {
   explicit operator bool() const { return asset != nullptr; }
 };
 const TypeInfo* FindType(std::type_index type);
+// Reads a data asset's name or null: the asset (nullptr for null), its name into `name`.
+void* ReadDataRef(const Json& j, const ReadContext& ctx, std::type_index type, std::string& name);
+// A name, or null when `present` is false.
+void WriteName(bool present, const std::string& name, Json& out);
 template <class T>
 struct FieldTraits<DataRef<T>> {
   static constexpr ValueKind kKind = ValueKind::kDataRef;
   static void Read(const Json& j, DataRef<T>& out, const ReadContext& ctx) {
-    if (j.is_null()) {
-      out = {};
-      return;
-    }
-    if (!j.is_string()) ctx.Fail("expected the name of a data asset (assets/data/NAME.json) or null");
-    const TypeInfo* type = FindType(typeid(T));
-    if (!type) ctx.Fail("data type is not registered");
-    std::string hint;
-    void* found = ctx.resolver.FindData(j.get<std::string>(), *type, &hint);
-    if (!found) ctx.Fail("no data asset '" + j.get<std::string>() + "'" + hint);
-    out.name = j.get<std::string>();
-    out.asset = static_cast<T*>(found);
+    out = {};
+    out.asset = static_cast<T*>(ReadDataRef(j, ctx, typeid(T), out.name));
   }
-  static Json Write(const DataRef<T>& v) { return v ? Json(v.name) : Json(nullptr); }
+  static void Write(const DataRef<T>& v, Json& out) { WriteName(static_cast<bool>(v), v.name, out); }
   static Target Follow(const DataRef<T>& v) {
     return Target{.data = v.get(), .dataType = FindType(typeid(T))};
   }
@@ -371,7 +368,7 @@ template <>
 struct FieldTraits<EventBinding> {
   static constexpr ValueKind kKind = ValueKind::kBinding;
   static void Read(const Json& j, EventBinding& out, const ReadContext& ctx);
-  static Json Write(const EventBinding& v);
+  static void Write(const EventBinding& v, Json& out);
 };
 
 // Converts JSON to an argument of `param`'s kind; references through the resolver at once.
@@ -387,27 +384,33 @@ using BindingCheck =
 void ReadBoundCalls(const Json& j, const ReadContext& ctx, const std::function<void(std::size_t)>& resize,
                     std::function<BoundCall*(std::size_t)> slot, BindingCheck check);
 
+// Reads an array (null reads as empty): `resize(n)` makes room, then `element(i, value, ctx)` reads each.
+void ReadList(const Json& j, const ReadContext& ctx, const std::function<void(std::size_t)>& resize,
+              const std::function<void(std::size_t, const Json&, const ReadContext&)>& element);
+// Writes an array of `n` elements, `element(i, out)` writing each.
+void WriteList(std::size_t n, const std::function<void(std::size_t, Json&)>& element, Json& out);
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
   static constexpr ValueKind kKind = ValueKind::kList;
   static void Read(const Json& j, std::vector<T>& out, const ReadContext& ctx) {
-    if (j.is_null()) {
-      out.clear();
-      return;
-    }
-    if (!j.is_array()) ctx.Fail("expected an array, got " + std::string(j.type_name()));
-    out.clear();
-    out.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i)
-      FieldTraits<T>::Read(j[i], out[i], ctx.Child(i));
+    ReadList(
+        j, ctx,
+        [&out](std::size_t n) {
+          out.clear();
+          out.resize(n);
+        },
+        [&out](std::size_t i, const Json& e, const ReadContext& c) { FieldTraits<T>::Read(e, out[i], c); });
   }
-  static Json Write(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (auto& e : v)
-      a.push_back(FieldTraits<T>::Write(e));
-    return a;
+  static void Write(const std::vector<T>& v, Json& out) {
+    WriteList(
+        v.size(), [&v](std::size_t i, Json& e) { FieldTraits<T>::Write(v[i], e); }, out);
   }
 };
+
+// A described struct read from, and written as, a JSON object of its fields.
+void ReadStruct(const Json& j, const ReadContext& ctx, std::type_index type, void* self);
+void WriteStruct(std::type_index type, const void* self, Json& out);
 
 // Described structs as JSON objects.
 template <class T>
@@ -418,13 +421,10 @@ template <class T>
 } >> {
   static constexpr ValueKind kKind = ValueKind::kStruct;
   static void Read(const Json& j, T& out, const ReadContext& ctx) {
-    const TypeInfo* type = FindType(typeid(T));
-    if (!j.is_object())
-      ctx.Fail("expected an object of " + type->name + "'s fields (" + type->FieldNames() + ")");
-    type->ReadFields(&out, j, ctx, {});
+    ReadStruct(j, ctx, typeid(T), &out);
   }
-  static Json Write(const T& v) {
-    return FindType(typeid(T))->WriteFields(&v);
+  static void Write(const T& v, Json& out) {
+    WriteStruct(typeid(T), &v, out);
   }
   static Target Follow(T & v) {
     return Target{.data = &v, .dataType = FindType(typeid(T))};
@@ -495,6 +495,8 @@ template <class A>
 using ArgOf = ArgTraits<std::remove_cvref_t<A>>;
 }  // namespace detail
 
+[[noreturn]] void DuplicateField(const std::string& type, const std::string& field);
+
 template <class T>
 class TypeBuilder {
  public:
@@ -509,7 +511,9 @@ class TypeBuilder {
     f.read = [m](void* self, const Json& j, const ReadContext& ctx) {
       FieldTraits<M>::Read(j, static_cast<T*>(self)->*m, ctx);
     };
-    f.write = [m](const void* self) { return FieldTraits<M>::Write(static_cast<const T*>(self)->*m); };
+    f.writeTo = [m](const void* self, Json& out) {
+      FieldTraits<M>::Write(static_cast<const T*>(self)->*m, out);
+    };
     if constexpr (detail::Followable<M>::value) {
       f.follow = [m](void* self, int) { return FieldTraits<M>::Follow(static_cast<T*>(self)->*m); };
     } else if constexpr (detail::IsVector<M>::value) {
@@ -553,12 +557,11 @@ class TypeBuilder {
     static const Arg kNone;
     (self.*fn)(detail::ArgOf<A>::Get(I < args.size() ? args[I] : kNone)...);
   }
+  // A name registered twice would leave content and scenarios reaching only one of two members: it stops
+  // the program at start-up, naming both.
   void Replace(FieldInfo f) {
     for (auto& existing : info_.fields)
-      if (existing.name == f.name) {
-        existing = std::move(f);
-        return;
-      }
+      if (existing.name == f.name) DuplicateField(info_.name, f.name);
     info_.fields.push_back(std::move(f));
   }
   TypeInfo& info_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace ui {
 namespace {
@@ -94,13 +95,13 @@ void FieldTraits<ui::ValueBinding<V>>::Read(const Json& j, ui::ValueBinding<V>& 
 }
 
 template <class V>
-Json FieldTraits<ui::ValueBinding<V>>::Write(const ui::ValueBinding<V>& v) {
+void FieldTraits<ui::ValueBinding<V>>::Write(const ui::ValueBinding<V>& v, Json& out) {
   // The same JSON as an engine::EventBinding; a call that passes the event's value has no arguments.
   EventBinding plain;
   plain.calls.reserve(v.calls.size());
   for (const auto& call : v.calls)
     plain.calls.push_back(call.bound);
-  return FieldTraits<EventBinding>::Write(plain);
+  FieldTraits<EventBinding>::Write(plain, out);
 }
 
 template struct FieldTraits<ui::ValueBinding<bool>>;

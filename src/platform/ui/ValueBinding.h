@@ -45,7 +45,7 @@ template <class V>
 struct FieldTraits<ui::ValueBinding<V>> {
   static constexpr ValueKind kKind = ValueKind::kBinding;
   static void Read(const Json& j, ui::ValueBinding<V>& out, const ReadContext& ctx);
-  static Json Write(const ui::ValueBinding<V>& v);
+  static void Write(const ui::ValueBinding<V>& v, Json& out);
 };
 
 extern template struct FieldTraits<ui::ValueBinding<bool>>;

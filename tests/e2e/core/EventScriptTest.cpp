@@ -1,6 +1,7 @@
 #include "app/desktop/core/EventScript.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

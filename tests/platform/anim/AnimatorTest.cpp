@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/AnimModule.h"
 #include "platform/engine/Content.h"

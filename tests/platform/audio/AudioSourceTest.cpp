@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <string>
@@ -312,7 +313,7 @@ TEST_F(AudioSourceTest, SceneSourcesResolveTheirClipsOnCreation) {
   eng.Frame(kDt);
   const engine::TypeInfo* type = engine::Registry::Global().Find("AudioSource");
   ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->FindField("isPlaying")->write(type->self(music)), true);
+  EXPECT_EQ(type->FindField("isPlaying")->Write(type->self(music)), true);
   for (const char* op : {"Play", "PlayDelayed", "PlayOneShot", "Stop", "Pause", "UnPause"})
     EXPECT_NE(type->FindOperation(op), nullptr) << op;
 }

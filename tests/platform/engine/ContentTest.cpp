@@ -1,6 +1,7 @@
 #include "platform/engine/Content.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
 

@@ -1,6 +1,7 @@
 #include "platform/fps/DamageReceiver.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "NpcTestSupport.h"
 #include "platform/engine/Content.h"

@@ -1,6 +1,7 @@
 #include "platform/fps/PlayerController.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "PlayerTestSupport.h"
 #include "platform/fps/AmmoReadout.h"

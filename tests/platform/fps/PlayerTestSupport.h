@@ -2,6 +2,7 @@
 // A small world for the player's framework components: a ground box, a HUD handed over through the
 // export table, a fresh in-memory store, and a player template instanced from JSON.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "platform/fps/Projectile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"

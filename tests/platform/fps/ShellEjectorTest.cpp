@@ -1,6 +1,7 @@
 #include "platform/fps/ShellEjector.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "ViewModelTestSupport.h"
 #include "platform/fps/PooledSpawner.h"

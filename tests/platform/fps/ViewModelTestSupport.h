@@ -3,6 +3,7 @@
 // WeaponPivotControl on the weapon holder) and a stand-in weapon that hands its configuration over the
 // way the game's weapon component does.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"

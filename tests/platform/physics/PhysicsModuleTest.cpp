@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsModule.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>

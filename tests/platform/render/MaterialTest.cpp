@@ -1,6 +1,7 @@
 #include "platform/render/Material.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -47,7 +48,7 @@ TEST(MaterialTest, RendererMaterialsLoadFromContentAndAreReachableAsFields) {
 
   const engine::FieldInfo* f = r->Type()->FindField("materials");
   ASSERT_NE(f, nullptr);
-  Json written = f->write(r->Type()->self(r));
+  Json written = f->Write(r->Type()->self(r));
   EXPECT_EQ(written[0]["name"], "MuzzleFlash");
   EXPECT_EQ(written[0]["blend"], "Additive");
 }

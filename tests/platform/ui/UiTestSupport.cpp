@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace uitest {

@@ -1,6 +1,7 @@
 #include "platform/ui/ValueBinding.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "UiTestSupport.h"
 #include "platform/ui/Button.h"
@@ -42,7 +43,7 @@ TEST(ValueBindingTest, ScenesBindWidgetsToOperationsWithFixedArgumentsOrTheEvent
 
   // Reports and reflection write the binding as content writes it.
   auto* sound = eng.FindObject("Canvas/Sound")->GetComponent<ui::Toggle>();
-  EXPECT_EQ(sound->Type()->FindField("onValueChanged")->write(sound), engine::Json::parse(R"([
+  EXPECT_EQ(sound->Type()->FindField("onValueChanged")->Write(sound), engine::Json::parse(R"([
       {"target": "Canvas/Settings#UiProbe", "call": "Flag", "args": []},
       {"target": "Canvas/Settings#UiProbe", "call": "Clicked", "args": []}])"));
 }

@@ -1,6 +1,7 @@
 #include "platform/widgets/MinimapMarker.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>

@@ -1,4 +1,5 @@
 #include "level/LevelManager.h"
+#include "level/WaveSurvival.h"
 
 #include <limits>
 
@@ -61,6 +62,11 @@ void LevelManager::Spawn(PlayerLevelAtributes& record) {
                        " is not an area of `areas` (" + std::to_string(areaCount) +
                        " entries); the player is not spawned. Use the index of an area that is set");
 
+  // In wave survival the waves replace the story's population.
+  if (WaveSurvival* waves = WaveSurvival::Running()) {
+    waves->Begin(*this, record.playerSpawnArea);
+    return;
+  }
   if (record.numberOfEnemies <= 0) return;
   int group = record.minEnemiesInArea;
   if (group < 1) {

@@ -145,6 +145,15 @@ try {
   await tap(page, cdp, { label: 'LESS RELEVANT ADS' }, 'the consent choice');
   await waitFor(page, 'the menus load', async () => (await read(page, 'Canvas')).scene === 'Menus', 60);
   await brightShare(page, 'menus.png');
+  // A fresh install tours both showcases (character, weapon) before PLAY opens.
+  await tap(page, cdp, { label: 'CHARACTER' }, 'CHARACTER');
+  await page.waitForTimeout(6500);
+  await tap(page, cdp, { label: 'BACK' }, 'BACK from the characters');
+  await tap(page, cdp, { label: 'WEAPON' }, 'WEAPON');
+  await page.waitForTimeout(9500);
+  await tap(page, cdp, { label: 'BACK' }, 'BACK from the weapons');
+  await waitFor(page, 'PLAY opens after the tour', async () =>
+    (await read(page, 'Canvas/MainMenuScreen/Play#Button.interactable')).value === true, 30);
   await tap(page, cdp, { label: 'PLAY' }, 'PLAY');
   await tap(page, cdp, { label: 'STORY ONE' }, 'STORY ONE');
   await tap(page, cdp, { label: '1' }, 'level 1');
@@ -205,7 +214,7 @@ try {
   const saved = await waitFor(page, 'the level\'s progress is flushed to IndexedDB', () =>
     page.evaluate(() => { const s = Module.longshotStore; return s.requested > 0 && s.saved >= s.requested && !s.error; }), 30);
   const kept = await storeOf(page);
-  check(saved && kept.CurrentLevelOfStoryOne === 1 && kept.IsGDPRSet === 3 && kept.AutoFireMode !== 3,
+  check(saved && kept.CurrentLevelOfStoryOne === 1 && kept.IsGDPRSet === 3 && kept.SwipeTut === 3 && kept.AutoFireMode !== 3,
     'the choices and the level are stored', JSON.stringify(kept));
   await page.reload();
   await waitFor(page, 'the reloaded page runs', async () => {

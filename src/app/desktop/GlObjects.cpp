@@ -36,7 +36,9 @@ namespace {
 constexpr const char* kDesktopVersion = "#version 330 core";
 constexpr const char* kEsHeader =
     "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
-    "precision highp sampler2DShadow;\nprecision highp samplerCube;\n";
+    "precision highp sampler2DShadow;\nprecision highp sampler2DArray;\n"
+    "precision highp sampler2DArrayShadow;\nprecision highp sampler3D;\nprecision highp samplerCube;\n"
+    "precision highp samplerCubeShadow;\n";
 #endif
 
 GLuint Compile(GLenum stage, const char* source, const char* name, std::string& error) {

@@ -2,8 +2,9 @@
 // The desktop loads OpenGL through libepoxy; the browser has WebGL2, which is OpenGL ES 3.0. This stands
 // in for <epoxy/gl.h> in the browser build only, and adds the few desktop calls the renderer uses that ES
 // spells differently.
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// The extensions' names (anisotropic filtering), which need the core header first.
+#include <GLES2/gl2ext.h>
 
 #include <cstring>
 

@@ -41,6 +41,13 @@ bool Frontend::Init(std::string& error) {
     error = "the ImGui OpenGL 3 back end does not start";
     return false;
   }
+  // The font texture now, not at the first frame: what only its building needs is freed before a scene
+  // loads, so it never adds to the level's memory.
+  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+    error = "the ImGui OpenGL 3 back end cannot build its shader or font texture";
+    return false;
+  }
+  fonts_.Release();
   return true;
 }
 

@@ -117,9 +117,60 @@ def screen(menus):
     ])
 
 
+MAIN = "Canvas/MainMenuScreen"
+TUTORIAL = MAIN + "#Tutorial"
+
+
+def _side_button(menus, name, caption, dx, calls, notice):
+    """A button beside the main column, its tutorial highlight (a gold frame behind it) and its tutorial
+    notice below it; both start hidden."""
+    layout = centred(0.5, 0, 200, menus.BUTTON_HEIGHT, dx=dx, dy=320)
+    b = menus.btn(name, layout, caption, calls[0][0], calls[0][1], calls[0][2], color=menus.NEUTRAL)
+    for target, call, args in calls[1:]:
+        c = {"target": target, "call": call}
+        if args is not None:
+            c["args"] = args
+        b["components"][2]["onClick"].append(c)
+    extra = obj(name + "Extra", active=False,
+                components=[centred(0.5, 0, 216, menus.BUTTON_HEIGHT + 16, dx=dx, dy=320),
+                            image(menus.GOLD, "Rounded", raycast=False)])
+    notify = label_obj(name + "Notify", centred(0.5, 0, 260, 30, dx=dx, dy=372), notice, 18, menus.GOLD, active=False)
+    return [extra, b, notify]
+
+
+def tutorial_children(menus, screen):
+    gear = menus.GEAR
+    children = []
+    children += _side_button(menus, "Character", "CHARACTER", -310, [
+        (menus.MENU, "ToggleObject", [MAIN]), (CHAR, "TakeMyReference", [MAIN]), (menus.MENU, "ToggleObject", [P]),
+        (TUTORIAL, "OnSelectCharacters", None)], "Start here")
+    children += _side_button(menus, "Weapon", "WEAPON", 310, [
+        (menus.MENU, "ToggleObject", [MAIN]), (gear, "TakeMyReference", [MAIN]),
+        (menus.MENU, "ToggleObject", ["Canvas/GearSelection"]), (TUTORIAL, "OnSelectGears", None)],
+        "Now your weapon")
+    buttons = [MAIN + "/" + o["name"] + "#Button" for o in screen["children"] + children
+               if any(c.get("type") == "Button" for c in o.get("components", []))]
+    tutorial = comp("Tutorial", allButtons=buttons, extrasToHide=[MAIN + "/Tip"], charSel=CHAR,
+                    characterButton=MAIN + "/Character#Button", characterButtonExtra=MAIN + "/CharacterExtra",
+                    characterNotify=MAIN + "/CharacterNotify", gearSel=gear, weaponButton=MAIN + "/Weapon#Button",
+                    weaponButtonExtra=MAIN + "/WeaponExtra", weaponNotify=MAIN + "/WeaponNotify")
+    return children, tutorial
+
+
 def install(menus):
-    menus.MAIN_MENU_BUTTONS.append(("Character", "CHARACTER", menus.MENU, "ToggleObject", ["Canvas/MainMenuScreen"],
-                                    menus.NEUTRAL, [(menus.MENU, "ToggleObject", [P])]))
+    # The main menu panel holds the character and weapon buttons beside its column, and the tutorial that
+    # leads a first-time player to them.
+    original = menus.main_menu_screen
+
+    def main_menu_screen():
+        screen = original()
+        children, tutorial = tutorial_children(menus, screen)
+        # Before the tip, so the tip stays the last line drawn.
+        screen["children"][-1:-1] = children
+        screen["components"].append(tutorial)
+        return screen
+
+    menus.main_menu_screen = main_menu_screen
     # Before the settings and privacy panels, so those draw over it.
     menus.EXTRA_PANELS.insert(0, screen(menus))
     menus.EXTRA_ROOTS.append(stage_objects(menus))

@@ -21,11 +21,11 @@ namespace audio {
 
 class ClipLibrary {
  public:
-  static constexpr std::array<std::string_view, 20> kNames = {
-      "shot_sniper", "shot_marksman", "shot_rifle",  "shot_smg",  "shot_shotgun",
-      "shot_heavy",  "shot_silenced", "empty_click", "reload",    "reload_shell",
-      "bolt",        "beep",          "click",       "explosion", "alarm",
-      "win",         "lose",          "hit_marker",  "footstep",  "music_loop"};
+  static constexpr std::array<std::string_view, 23> kNames = {
+      "shot_sniper",   "shot_marksman", "shot_rifle", "shot_smg",     "shot_shotgun", "shot_heavy",
+      "shot_silenced", "empty_click",   "reload",     "reload_shell", "bolt",         "beep",
+      "click",         "explosion",     "alarm",      "win",          "lose",         "hit_marker",
+      "footstep",      "music_loop",    "headshot",   "player_hit",   "shout"};
 
   ClipLibrary();
   ClipLibrary(const ClipLibrary&) = delete;

@@ -4,6 +4,7 @@
 
 #include "platform/ads/AdMob.h"
 #include "platform/ads/EngineAds.h"
+#include "platform/ads/VideoOverlay.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/device/DefaultSettings.h"
 #include "platform/engine/Engine.h"
@@ -107,6 +108,11 @@ bool AdsModule::StartVideo(Network network, float length, std::optional<float> a
   p.onEnd = std::move(onEnd);
   p.onClick = std::move(onClick);
   video_ = std::move(p);
+  if (!overlay_) {
+    engine::GameObject* o = engine_.CreateObject("AdsVideoOverlay");
+    engine_.DontDestroyOnLoad(o);
+    overlay_ = o->AddComponent<VideoOverlay>();
+  }
   if (auto* audio = engine_.Find<audio::AudioModule>()) {
     mutedBefore_ = audio->muted();
     audio->SetMuted(true);

@@ -369,7 +369,8 @@ TEST_F(WindowTest, ARewardedVideoCoversTheScreenAndItsCloseButtonEndsIt) {
            std::to_string(frame + 2) + R"(, "mouse": "up"})";
   };
   const std::string toVideo = Click(10, 790, 34) + ", " + Click(16, 746, 460) + ", " + Click(22, 530, 430);
-  const std::vector<std::string> levelArgs = {"--story", "1", "--level", "1"};
+  // A fixed step: the video counts unscaled frame time, which a loaded machine would otherwise stretch.
+  const std::vector<std::string> levelArgs = {"--story", "1", "--level", "1", "--dt", "0.0166667"};
   const e2e::Picture playing = Shoot({.assets = LONGSHOT_ASSETS, .atFrame = 40,
                                       .inputScript = R"({"events": [)" + toVideo + "]}",
                                       .extraArgs = levelArgs});

@@ -53,7 +53,7 @@ void LevelStats::RecordHit(bool headshot, bool killed) {
   ++kills;
   Write(killBanner, headshot ? "HEADSHOT" : "ENEMY DOWN");
   if (ui::Text* banner = killBanner.Get())
-    banner->color = headshot ? math::Color(1, 0.84f, 0.25f, 1) : math::Color(1, 1, 1, 1);
+    banner->color = headshot ? math::Color{1, 0.84f, 0.25f, 1} : math::Color{1, 1, 1, 1};
   SetShown(killBanner, true);
   bannerUntil_ = engine().time().unscaledTime + kBannerSeconds;
   if (audio::AudioSource* sound = callSound.Get()) {

@@ -1,4 +1,5 @@
 #include "level/EnemyManager.h"
+#include "level/WaveSurvival.h"
 
 #include <algorithm>
 
@@ -51,6 +52,8 @@ void EnemyManager::EnemyDead(engine::GameObject* enemy) {
     if (it != activeEnemies.end()) activeEnemies.erase(it);
   }
   if (!activeEnemies.empty()) return;
+  // In wave survival an emptied registry brings the next wave; only the last one ends the level.
+  if (WaveSurvival* waves = WaveSurvival::Running(); waves && waves->WaveCleared()) return;
   if (GameStateManager::instance)
     GameStateManager::instance->LevelCompleted(waitTimeForVictory);
   else

@@ -177,8 +177,9 @@ void GameStateManager::SetCurrentLevelObjective(LevelManager* currentLevel) {
       engine::Log::Error("GameStateManager: no gameData is set; the level's reward cannot be looked up");
     } else {
       const std::vector<int>& table = CashTable(*gameData, map);
-      const int index = level - 1;
-      if (index >= 0 && index < static_cast<int>(table.size()))
+      // In 64 bits: a stored level of INT_MIN must read as outside the table, not overflow.
+      const long long index = static_cast<long long>(level) - 1;
+      if (index >= 0 && index < static_cast<long long>(table.size()))
         levelCash = table[static_cast<std::size_t>(index)];
       else
         engine::Log::Error("GameStateManager: level " + std::to_string(level) + " of story " +

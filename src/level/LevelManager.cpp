@@ -1,4 +1,7 @@
 #include "level/LevelManager.h"
+#include "level/WaveSurvival.h"
+
+#include <limits>
 
 #include <string>
 
@@ -19,7 +22,9 @@ std::string Where(const LevelManager& manager) {
 }  // namespace
 
 std::optional<int> LevelManager::RecordIndex() const {
-  if (testingGame) return levelNumber - 1;
+  // A levelNumber of INT_MIN has no record before it (and must not overflow on the way).
+  if (testingGame)
+    return levelNumber > std::numeric_limits<int>::min() ? std::optional<int>(levelNumber - 1) : std::nullopt;
   const int map = PlayerPrefsManager::GetMap();
   if (map == 1) return PlayerPrefsManager::GetCurrentLevelOfStoryOne();
   if (map == 2) return PlayerPrefsManager::GetCurrentLevelOfStoryTwo();
@@ -57,6 +62,11 @@ void LevelManager::Spawn(PlayerLevelAtributes& record) {
                        " is not an area of `areas` (" + std::to_string(areaCount) +
                        " entries); the player is not spawned. Use the index of an area that is set");
 
+  // In wave survival the waves replace the story's population.
+  if (WaveSurvival* waves = WaveSurvival::Running()) {
+    waves->Begin(*this, record.playerSpawnArea);
+    return;
+  }
   if (record.numberOfEnemies <= 0) return;
   int group = record.minEnemiesInArea;
   if (group < 1) {

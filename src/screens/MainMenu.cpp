@@ -26,6 +26,7 @@ void MainMenu::OnActivate() {
   if (topBar) topBar->Initialization();
   if (!Prefs::IsSet(Prefs::GetIsPlayerNameSet())) SetShown(nameDialouge, true);
   SetShown(exitButton, true);
+  if (settings) settings->Initialization();
 }
 
 void MainMenu::Tick() {

@@ -4,7 +4,8 @@
 // Entry, each time its object becomes active: reads the hand-off value "Next" and writes 0 back (it is
 // used once), then leaves exactly one of three screens shown: 3 the weapon selection, 2 the level
 // selection, anything else the main menu panel. Then the top bar is refreshed, the name entry opens when
-// no name is stored ("IsPlayerNameSet" not 3), and the exit button is shown whatever the scene had set.
+// no name is stored ("IsPlayerNameSet" not 3), the exit button is shown whatever the scene had set, and
+// the settings screen reads the stored settings (Initialization).
 //
 // Every button action begins with the click. Addresses come from the settings file (assets/settings.json)
 // and open through the device service, which only ever hands http(s) addresses to the browser.
@@ -21,6 +22,7 @@
 #include "platform/engine/Registry.h"
 #include "screens/GearSelection.h"
 #include "screens/TopBarScript.h"
+#include "services/Settings.h"
 
 namespace game {
 
@@ -32,6 +34,8 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::GameObject> levelSelection;
   engine::Ref<GearSelection> gearSelection;
   engine::Ref<TopBarScript> topBar;
+  // The settings panel: its switches show the stored settings at every activation of the menu.
+  engine::Ref<Settings> settings;
   engine::Ref<engine::GameObject> nameDialouge;
   engine::Ref<engine::GameObject> exitButton;
 
@@ -62,6 +66,7 @@ class MainMenu : public engine::Component {
         .Field("levelSelection", &MainMenu::levelSelection)
         .Field("gearSelection", &MainMenu::gearSelection)
         .Field("topBar", &MainMenu::topBar)
+        .Field("settings", &MainMenu::settings)
         .Field("nameDialouge", &MainMenu::nameDialouge)
         .Field("exitButton", &MainMenu::exitButton);
     b.Op("GetFreeCoins", &MainMenu::GetFreeCoins)

@@ -94,8 +94,16 @@ TEST_F(WindowTest, SkyLitGroundShadowsEnemyAndHud) {
   const e2e::Picture p = Shoot({});
   ASSERT_EQ(p.width, kWidth);
 
-  // Sky: blue overhead, paler toward the horizon.
-  const math::Vec3 high = p.Mean(700, 100, 960, 120), low = p.Mean(700, 255, 960, 270);
+  // Sky: blue overhead, paler toward the horizon. Clouds drift over both bands, so each band is read at its
+  // clearest (darkest) pixel.
+  auto Clearest = [&p](int x0, int y0, int x1, int y1) {
+    math::Vec3 best{1, 1, 1};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (Luma(p.At(x, y)) < Luma(best)) best = p.At(x, y);
+    return best;
+  };
+  const math::Vec3 high = Clearest(700, 100, 960, 120), low = Clearest(700, 255, 960, 270);
   EXPECT_GT(high.z, high.x + 0.25f) << "sky overhead should be blue";
   EXPECT_GT(Luma(low), Luma(high) + 0.03f) << "the sky should pale toward the horizon";
 
@@ -349,3 +357,37 @@ TEST_F(WindowTest, StoredResolutionAndQualityChangeTheRenderedView) {
 }
 
 }  // namespace
+
+// A rewarded video on the game's own pause screen: PAUSE, SKIP LEVEL, WATCH VIDEO bring the engine ad
+// service's test video over everything (dark screen, the purple picture, the CLOSE button top right); a
+// click on CLOSE ends it early, which the engine ad service reports as skipped: the video is gone and the
+// message dialog says that no video paid ("No video found! Try again later.", with its OK button).
+TEST_F(WindowTest, ARewardedVideoCoversTheScreenAndItsCloseButtonEndsIt) {
+  auto Click = [](int frame, int x, int y) {
+    return R"({"frame": )" + std::to_string(frame) + R"(, "mouse": "move", "at": [)" + std::to_string(x) + ", " +
+           std::to_string(y) + R"(]}, {"frame": )" + std::to_string(frame + 1) + R"(, "mouse": "down"}, {"frame": )" +
+           std::to_string(frame + 2) + R"(, "mouse": "up"})";
+  };
+  const std::string toVideo = Click(10, 790, 34) + ", " + Click(16, 746, 460) + ", " + Click(22, 530, 430);
+  // A fixed step: the video counts unscaled frame time, which a loaded machine would otherwise stretch.
+  const std::vector<std::string> levelArgs = {"--story", "1", "--level", "1", "--dt", "0.0166667"};
+  const e2e::Picture playing = Shoot({.assets = LONGSHOT_ASSETS, .atFrame = 40,
+                                      .inputScript = R"({"events": [)" + toVideo + "]}",
+                                      .extraArgs = levelArgs});
+  const e2e::Picture closed =
+      Shoot({.assets = LONGSHOT_ASSETS, .atFrame = 60,
+             .inputScript = R"({"events": [)" + toVideo + ", " + Click(40, 1166, 56) + "]}",
+             .extraArgs = levelArgs});
+  ASSERT_EQ(playing.width, kWidth);
+  ASSERT_EQ(closed.width, kWidth);
+  auto Purple = [](math::Vec3 c) { return c.z > c.y + 0.12f && c.x > c.y + 0.05f; };
+  // The picture fills the middle, the screen round it is near black, the close button is a grey face.
+  EXPECT_GT(playing.Count(300, 200, 980, 260, Purple), 300 * 40) << "the video's picture";
+  EXPECT_LT(Luma(playing.Mean(0, 600, 200, 720)), 0.05f) << "the video covers the game";
+  EXPECT_GT(Luma(playing.Mean(1090, 30, 1110, 80)), 0.1f) << "the CLOSE button";
+  EXPECT_LT(closed.Count(300, 200, 980, 260, Purple), 200) << "CLOSE took the video away";
+  // The message dialog's green OK button (below its text in the middle of the screen) shows after it.
+  auto Green = [](math::Vec3 c) { return c.y > c.x + 0.15f && c.y > c.z + 0.1f; };
+  EXPECT_GT(closed.Count(580, 415, 700, 445, Green), 120 * 20) << "the message that no video paid";
+  EXPECT_EQ(playing.Count(580, 415, 700, 445, Green), 0);
+}

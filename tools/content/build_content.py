@@ -19,6 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import hud  # noqa: E402
+import menu_characters  # noqa: E402
+import menu_settings  # noqa: E402
 import menus  # noqa: E402
 import story_one  # noqa: E402
 import story_two  # noqa: E402
@@ -31,6 +33,9 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
 def outputs():
     files = {}
+    # The screens this generator adds to the menu scene through its hooks (before anything reads them).
+    menu_characters.install(menus)
+    menu_settings.install(menus)
     for name, build in {**templates.ALL, **menus.TEMPLATES}.items():
         files["templates/%s.json" % name] = build()
     faults = []

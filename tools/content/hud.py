@@ -313,11 +313,17 @@ GAME_TYPE_GROUPS = ("NpcGroups/StoryMode", "NpcGroups/FactionWar", "NpcGroups/Wa
 
 def npc_groups(story_children=(), faction_children=(), wave_children=()):
     """The three NPC groups of a story scene, one per game type (the pause menu activates the stored type's
-    group and deactivates the others): the story's own population plays in every type, and what a type
-    adds lives in its group."""
+    group and deactivates the others; the story's is the one shown until it has). The story's own population
+    plays in story mode and faction war; what a type adds lives in its group."""
+    g = "HUD/Gameplay/"
+    waves = obj("Waves", components=[comp(
+        "WaveSurvival", waveSizes=[3, 5, 7, 9, 11], warmupSeconds=8,
+        waveText=g + "Wave/Value#Text", waveTextShadow=g + "Wave/Shadow#Text",
+        warmupText=g + "Warmup/Value#Text", warmupTextShadow=g + "Warmup/Shadow#Text",
+        warmupObj=g + "Warmup/Value", warmupObjShadow=g + "Warmup/Shadow")])
     return obj("NpcGroups", children=[obj("StoryMode", children=list(story_children)),
-                                      obj("FactionWar", children=list(faction_children)),
-                                      obj("WaveSurvival", children=list(wave_children))])
+                                      obj("FactionWar", active=False, children=list(faction_children)),
+                                      obj("WaveSurvival", active=False, children=[waves, *wave_children])])
 
 
 def pause_menu(groups=GAME_TYPE_GROUPS):

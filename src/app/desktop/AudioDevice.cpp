@@ -36,6 +36,7 @@ AudioDevice::AudioDevice(audio::AudioModule& module) {
                          "); the game plays silent");
     return;
   }
+  module.SetSynthesis(true);  // a device hears the clips: make them as they are first played
   engine::Log::Info(std::string("audio: ") + SDL_GetCurrentAudioDriver() + " device at " +
                     std::to_string(want.freq) + " Hz, stereo");
   SDL_PauseAudioDevice(device_, 0);

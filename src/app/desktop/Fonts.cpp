@@ -2,7 +2,10 @@
 
 #include <imgui.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/engine/Log.h"
 
@@ -21,6 +24,8 @@ const ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0};
 
 void Fonts::Load() {
   ImGuiIO& io = ImGui::GetIO();
+  // The atlas ends where its last glyph does rather than at the next power of two.
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   const std::filesystem::path dir(kFontDir);
   std::error_code ec;
   if (!std::filesystem::exists(dir / kFaceFiles[kRegular], ec)) {
@@ -35,23 +40,40 @@ void Fonts::Load() {
   }
   for (int face = 0; face < kFaceCount; ++face) {
     const std::filesystem::path file = dir / kFaceFiles[face];
-    const bool present = std::filesystem::exists(file, ec);
+    // One copy of the file serves all its sizes (ImGui would load it once a size); it is needed only
+    // until the atlas is built (Release()).
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char>& data = files_[static_cast<std::size_t>(face)];
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const bool present = !data.empty();
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
       if (!present) {
         fonts_[static_cast<std::size_t>(face)][i] = fonts_[kRegular][i];
         continue;
       }
       ImFontConfig config;
-      config.OversampleH = kSizes[i] < 30 ? 2 : 1;  // large glyphs need no horizontal oversampling
+      // Glyphs snap to whole pixels, so oversampling them would only double the atlas.
+      config.OversampleH = 1;
       config.OversampleV = 1;
       config.PixelSnapH = true;
-      fonts_[static_cast<std::size_t>(face)][i] = io.Fonts->AddFontFromFileTTF(
-          file.c_str(), kSizes[i], &config, face == kRegular ? kRegularRanges : kLatinRanges);
+      config.FontDataOwnedByAtlas = false;
+      std::snprintf(config.Name, sizeof config.Name, "%s, %.0fpx", kFaceFiles[face], kSizes[i]);
+      fonts_[static_cast<std::size_t>(face)][i] =
+          io.Fonts->AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), kSizes[i], &config,
+                                         face == kRegular ? kRegularRanges : kLatinRanges);
       if (!fonts_[static_cast<std::size_t>(face)][i])
         fonts_[static_cast<std::size_t>(face)][i] =
             face == kRegular ? io.Fonts->AddFontDefault() : fonts_[kRegular][i];
     }
   }
+}
+
+void Fonts::Release() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  atlas.ClearTexData();    // the back end holds the pixels now
+  atlas.ClearInputData();  // the faces and sizes as given; the baked glyphs stay
+  for (auto& data : files_)
+    std::vector<char>().swap(data);
 }
 
 ImFont* Fonts::Pick(std::string_view name, float pixels) const {

@@ -11,6 +11,7 @@
 // face.
 #include <array>
 #include <string_view>
+#include <vector>
 
 struct ImFont;
 
@@ -22,6 +23,9 @@ class Fonts {
 
   // Adds the faces to the current ImGui context's atlas (before its texture is built).
   void Load();
+  // Frees what only the building of the atlas needed (the font files, the atlas's CPU pixels), once the
+  // renderer has made its texture.
+  void Release();
   // The baked font to draw text of `pixels` with, by name.
   ImFont* Pick(std::string_view name, float pixels) const;
   bool usingFallback() const { return fallback_; }
@@ -29,6 +33,7 @@ class Fonts {
  private:
   enum Face { kRegular, kBold, kMono, kFaceCount };
   std::array<std::array<ImFont*, kSizes.size()>, kFaceCount> fonts_{};
+  std::array<std::vector<char>, kFaceCount> files_;
   bool fallback_ = false;
 };
 

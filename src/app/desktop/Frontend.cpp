@@ -6,6 +6,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/Window.h"
+#include "platform/ads/AdsModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/fps/CameraRig.h"
@@ -40,6 +41,13 @@ bool Frontend::Init(std::string& error) {
     error = "the ImGui OpenGL 3 back end does not start";
     return false;
   }
+  // The font texture now, not at the first frame: what only its building needs is freed before a scene
+  // loads, so it never adds to the level's memory.
+  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+    error = "the ImGui OpenGL 3 back end cannot build its shader or font texture";
+    return false;
+  }
+  fonts_.Release();
   return true;
 }
 
@@ -87,8 +95,10 @@ void Frontend::Draw() {
   if (scope) ui_.DrawScope(list, io.DisplaySize.x, io.DisplaySize.y);
   ui_.DrawCanvases(list, engine_, input_.pointer());
   if (const auto* gui = engine_.Find<gui::GuiModule>()) ui_.DrawGui(list, gui->gui());
+  // A video on screen covers the game's own controls as well.
+  const auto* adsModule = engine_.Find<ads::AdsModule>();
   if (auto* input = engine_.Find<input::InputModule>();
-      input && input->system().TouchControlsEnabled() && !input_.captured())
+      input && input->system().TouchControlsEnabled() && !input_.captured() && !(adsModule && adsModule->videoPlaying()))
     ui_.DrawTouchControls(list, input->touchControls());
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -87,7 +87,8 @@ bool Session::StartServicesPastBoot(std::string* error) {
   try {
     t = e.content().FindTemplate("AdsManager", &hint);
   } catch (const std::exception& ex) {
-    if (error) *error = std::string("the rewarded-video service's template AdsManager does not load: ") + ex.what();
+    if (error)
+      *error = std::string("the rewarded-video service's template AdsManager does not load: ") + ex.what();
     return false;
   }
   // An assets folder without the template (a test's own small fixture) plays on without videos.

@@ -29,6 +29,9 @@ bool IsIndex(const std::string& s) {
 const engine::TypeInfo& RequireType(const std::string& name) {
   const engine::TypeInfo* t = engine::Registry::Global().Find(name);
   if (!t || t->category != engine::TypeInfo::Category::kComponent) {
+    if (name.size() > engine::Registry::kMaxNameLength)
+      throw BadInput("a component type name is at most " + std::to_string(engine::Registry::kMaxNameLength) +
+                     " bytes, got one of " + std::to_string(name.size()));
     std::string s = engine::Registry::Global().Suggest(name);
     throw BadInput("unknown component type '" + name + "'" +
                    (s.empty() ? "" : " (did you mean '" + s + "'?)"));
@@ -214,7 +217,16 @@ Targets::Call Targets::ResolveCall(const std::string& target) const {
     call.missing = r.missing;
     return call;
   }
-  if (!r.component || r.field) throw BadInput("'" + holder + "' is not a component");
+  // A chain may end on a reference to a component ("#GameStateManager.infoDialoge"): the call goes to the
+  // component it holds, active or not (a hidden screen's operations can be called).
+  if (r.field && r.field->follow && !r.component) {
+    if (r.value.is_null()) {
+      call.missing = "'" + holder + "' is empty";
+      return call;
+    }
+    throw BadInput("'" + holder + "' refers to an object, not a component; address the component by path");
+  }
+  if (!r.component || (r.field && !r.field->follow)) throw BadInput("'" + holder + "' is not a component");
   const engine::TypeInfo* t = r.component->Type();
   const engine::Operation* op = t ? t->FindOperation(opName) : nullptr;
   if (!op)

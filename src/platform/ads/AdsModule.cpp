@@ -4,6 +4,7 @@
 
 #include "platform/ads/AdMob.h"
 #include "platform/ads/EngineAds.h"
+#include "platform/ads/VideoOverlay.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/device/DefaultSettings.h"
 #include "platform/engine/Engine.h"
@@ -52,9 +53,7 @@ AdsModule::~AdsModule() {
   }
   wake_.notify_all();
   worker_.join();
-  if (video_) {
-    if (auto* audio = engine_.Find<audio::AudioModule>()) audio->SetMuted(mutedBefore_);
-  }
+  // The engine is going away with its other modules (some perhaps already gone): nothing to unmute.
 }
 
 void AdsModule::AtMain(double delay, Action action) {
@@ -107,6 +106,11 @@ bool AdsModule::StartVideo(Network network, float length, std::optional<float> a
   p.onEnd = std::move(onEnd);
   p.onClick = std::move(onClick);
   video_ = std::move(p);
+  if (!overlay_) {
+    engine::GameObject* o = engine_.CreateObject("AdsVideoOverlay");
+    engine_.DontDestroyOnLoad(o);
+    overlay_ = o->AddComponent<VideoOverlay>();
+  }
   if (auto* audio = engine_.Find<audio::AudioModule>()) {
     mutedBefore_ = audio->muted();
     audio->SetMuted(true);

@@ -28,6 +28,8 @@
 #include "platform/ads/Inventory.h"
 #include "platform/engine/Module.h"
 
+#include "platform/engine/Ref.h"
+
 namespace engine {
 class Engine;
 }
@@ -38,6 +40,7 @@ namespace admob {
 class MobileAds;
 }
 class Advertisement;
+class VideoOverlay;
 
 enum class Network { kEngine, kAudience, kAdMob };
 const char* NetworkName(Network network);
@@ -121,6 +124,7 @@ class AdsModule : public engine::Module {
   std::vector<Due> due_;
   std::optional<Playing> video_;
   bool mutedBefore_ = false;
+  engine::Ref<VideoOverlay> overlay_;
 
   std::unique_ptr<admob::MobileAds> admob_;
   std::unique_ptr<Advertisement> advertisement_;

@@ -46,9 +46,19 @@ class AudioModule : public engine::Module {
   AudioModule(const AudioModule&) = delete;
   AudioModule& operator=(const AudioModule&) = delete;
 
-  // Every sound of the game, synthesized on the first call in the process and shared by every engine
-  // after it (the clips are immutable; voices may point at them for the process's life).
+  // Every sound of the game, listed on the first call in the process and shared by every engine after
+  // it (voices may point at the clips for the process's life).
   static const ClipLibrary& SharedLibrary();
+  // Whether clips are synthesized when first played. Only a device hears them: the window turns this on
+  // when it opens one. Off (headless), a clip plays as silence of its exact length, so every "is playing"
+  // answer is the same as with its samples.
+  void SetSynthesis(bool on) { synthesis_ = on; }
+  bool synthesis() const { return synthesis_; }
+  // Makes the clip's samples, when synthesis is on and they are not made yet (sources call it before
+  // each play; the first play of a clip pays for its synthesis).
+  void Prepare(const Clip& clip) const {
+    if (synthesis_) library_.Make(clip);
+  }
   const ClipLibrary& library() const { return library_; }
   // The clip of that exact name, or null.
   const Clip* FindClip(std::string_view name) const { return library_.Find(name); }
@@ -103,6 +113,7 @@ class AudioModule : public engine::Module {
   std::vector<AudioListener*> listeners_;  // active and enabled, in activation order
   engine::Ref<engine::GameObject> mainCamera_;
   bool reportedNoListener_ = false;
+  bool synthesis_ = false;
 };
 
 }  // namespace audio

@@ -162,6 +162,7 @@ void AudioSource::StartMain(std::optional<double> startTime) {
   }
   const Params p = Current(spatialBlend > 0.0f ? audio.Listener() : std::nullopt);
   if (p != pushed_) Push(p);
+  audio.Prepare(*playing);
   voice_ = audio.mixer().Play(PlayParams{.clip = playing,
                                          .volume = p.volume,
                                          .pitch = p.pitch,
@@ -198,6 +199,7 @@ void AudioSource::PlayOneShot(const Clip* oneShotClip, float volumeScale) {
   if (p != pushed_) Push(p);
   Prune();
   const float scale = std::isfinite(volumeScale) && volumeScale > 0.0f ? volumeScale : 0.0f;
+  audio.Prepare(*oneShotClip);
   const Voice voice = audio.mixer().PlayOneShot(PlayParams{.clip = oneShotClip,
                                                            .volume = p.volume,
                                                            .pitch = p.pitch,

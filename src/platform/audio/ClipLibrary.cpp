@@ -617,22 +617,56 @@ Clip MusicLoop() {
 
 // [SECTION] The library
 
-ClipLibrary::ClipLibrary() {
-  using Maker = Clip (*)();
-  // In kNames order.
-  static constexpr Maker kMakers[] = {ShotSniper, ShotMarksman, ShotRifle,  ShotSmg,   ShotShotgun,
-                                      ShotHeavy,  ShotSilenced, EmptyClick, Reload,    ReloadShell,
-                                      Bolt,       Beep,         Click,      Explosion, Alarm,
-                                      Win,        Lose,         HitMarker,  Footstep,  MusicLoop};
-  static_assert(std::size(kMakers) == kNames.size());
+namespace {
+
+using Maker = Clip (*)();
+// In kNames order.
+constexpr Maker kMakers[] = {ShotSniper, ShotMarksman, ShotRifle,  ShotSmg,   ShotShotgun,
+                             ShotHeavy,  ShotSilenced, EmptyClick, Reload,    ReloadShell,
+                             Bolt,       Beep,         Click,      Explosion, Alarm,
+                             Win,        Lose,         HitMarker,  Footstep,  MusicLoop};
+static_assert(std::size(kMakers) == ClipLibrary::kNames.size());
+
+}  // namespace
+
+std::size_t ClipLibrary::IndexOf(const Clip& clip) const {
+  const std::less<const Clip*> before;
+  const Clip* first = clips_.data();
+  if (before(&clip, first) || !before(&clip, first + clips_.size())) return clips_.size();
+  return static_cast<std::size_t>(&clip - first);
+}
+
+ClipLibrary::ClipLibrary()
+    : once_(std::make_unique<std::once_flag[]>(kNames.size())),
+      made_(std::make_unique<std::atomic<bool>[]>(kNames.size())) {
+  clips_.resize(kNames.size());
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    clips_[i].name = std::string(kNames[i]);
+    clips_[i].declaredFrames = kFrames[i];
+  }
+}
+
+void ClipLibrary::Make(const Clip& clip) const {
+  const std::size_t index = IndexOf(clip);
+  if (index >= clips_.size()) return;  // not one of ours: a test's own clip carries its samples
+  std::call_once(once_[index], [this, index] {
+    Clip made = kMakers[index]();
+    clips_[index].samples = std::move(made.samples);
+    made_[index].store(true, std::memory_order_release);
+  });
+}
+
+void ClipLibrary::MakeAll() const {
   // The longest to make go first, so no thread is left with a long job at the end.
   static constexpr int kOrder[] = {19, 13, 15, 0, 5, 14, 16, 1, 4, 2, 8, 10, 3, 6, 9, 18, 7, 11, 17, 12};
   static_assert(std::size(kOrder) == kNames.size());
-  clips_.resize(kNames.size());
-  ParallelFor(static_cast<int>(kNames.size()), [this](int i) {
-    const auto index = static_cast<std::size_t>(kOrder[i]);
-    clips_[index] = kMakers[index]();
-  });
+  ParallelFor(static_cast<int>(kNames.size()),
+              [this](int i) { Make(clips_[static_cast<std::size_t>(kOrder[i])]); });
+}
+
+bool ClipLibrary::Made(const Clip& clip) const {
+  const std::size_t index = IndexOf(clip);
+  return index >= clips_.size() || made_[index].load(std::memory_order_acquire);
 }
 
 const Clip* ClipLibrary::Find(std::string_view name) const {

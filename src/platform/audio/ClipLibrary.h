@@ -1,10 +1,12 @@
 #pragma once
-// Every sound of the game, synthesized at start-up (the game ships no audio files).
+// Every sound of the game, synthesized when first needed (the game ships no audio files).
 //
 // Contract:
-// - The constructor builds all of kNames, deterministically (seeded noise): two libraries hold
-//   bit-identical samples. The clips are made on up to one thread per core, all joined before it
-//   returns; in an optimized build it takes some tens of milliseconds.
+// - The constructor only lists kNames with their exact lengths (kFrames); no sample is made. Make()
+//   synthesizes one clip's samples, MakeAll() every clip on up to one thread per core. Both may be called
+//   from any thread and at any time: each clip is made once, and a caller that finds it being made waits
+//   for it. A clip's samples never change after they are made.
+// - Synthesis is deterministic (seeded noise): two libraries hold bit-identical samples.
 // - Every clip is mono at Clip::kDefaultSampleRate, starts and ends at silence (no click when played or
 //   cut) and peaks at or below 1. "music_loop" and "alarm" loop without a seam.
 // - Find() pointers stay valid for the library's life, also across a move of the library.
@@ -13,6 +15,10 @@
 #include "platform/audio/Clip.h"
 
 #include <array>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -27,6 +33,11 @@ class ClipLibrary {
       "bolt",        "beep",          "click",       "explosion", "alarm",
       "win",         "lose",          "hit_marker",  "footstep",  "music_loop"};
 
+  // Each clip's length in frames at Clip::kDefaultSampleRate, in kNames order: what its synthesis makes.
+  static constexpr std::array<std::size_t, 20> kFrames = {91200, 62400, 36000,  19200, 52800, 72000, 14400,
+                                                          5760,  57600, 16800,  38400, 6720,  1680,  144000,
+                                                          96000, 86400, 110400, 3840,  12000, 384000};
+
   ClipLibrary();
   ClipLibrary(const ClipLibrary&) = delete;
   ClipLibrary& operator=(const ClipLibrary&) = delete;
@@ -39,8 +50,17 @@ class ClipLibrary {
   std::span<const std::string_view> Names() const { return kNames; }
   const std::vector<Clip>& Clips() const { return clips_; }
 
+  // Makes the samples of `clip` (one of this library's) unless they are made already.
+  void Make(const Clip& clip) const;
+  void MakeAll() const;
+  bool Made(const Clip& clip) const;
+
  private:
-  std::vector<Clip> clips_;  // in kNames order
+  std::size_t IndexOf(const Clip& clip) const;  // clips_.size() for a clip not in this library
+
+  mutable std::vector<Clip> clips_;  // in kNames order; samples filled in by Make()
+  std::unique_ptr<std::once_flag[]> once_;
+  std::unique_ptr<std::atomic<bool>[]> made_;
 };
 
 }  // namespace audio

@@ -31,6 +31,7 @@ float SanitizeUnit(float value) {
 // reads across its seam.
 float Read(const std::vector<float>& samples, double position, bool loop) {
   const auto count = static_cast<std::int64_t>(samples.size());
+  if (count == 0) return 0.0f;  // a clip whose samples are not made: silence for its length
   const double floorPos = std::floor(position);
   const auto index = static_cast<std::int64_t>(floorPos);
   const auto frac = static_cast<float>(position - floorPos);
@@ -112,7 +113,7 @@ Voice Mixer::Start(const PlayParams& params, float volumeScale, bool oneShot) {
       if (!std::isfinite(start) || start < now) start = now;
       slot.startTime = start;
       slot.anchorTime = start;
-      slot.anchorPos = slot.pitch < 0.0f ? static_cast<double>(slot.clip->samples.size()) - 1.0 : 0.0;
+      slot.anchorPos = slot.pitch < 0.0f ? static_cast<double>(slot.clip->Frames()) - 1.0 : 0.0;
       slot.gainL = slot.gainR = 0.0f;
       slot.order = nextOrder_++;
       voice = Voice{static_cast<std::uint32_t>(index), slot.generation};
@@ -207,7 +208,7 @@ void Mixer::SetPitch(Voice voice, float pitch) {
   slot->pitch = SanitizePitch(pitch);
   // A voice that has not started yet starts from the end that its new direction plays from.
   if (!slot->rendering && now < slot->startTime) {
-    slot->anchorPos = slot->pitch < 0.0f ? static_cast<double>(slot->clip->samples.size()) - 1.0 : 0.0;
+    slot->anchorPos = slot->pitch < 0.0f ? static_cast<double>(slot->clip->Frames()) - 1.0 : 0.0;
   }
 }
 
@@ -237,7 +238,7 @@ void Mixer::SetLoop(Voice voice, bool loop) {
 double Mixer::PositionAt(const Slot& slot, double time) const {
   if (time <= slot.anchorTime) return slot.anchorPos;
   double position = slot.anchorPos + (time - slot.anchorTime) * slot.pitch * slot.clip->sampleRate;
-  if (slot.loop) position = Wrap(position, static_cast<double>(slot.clip->samples.size()));
+  if (slot.loop) position = Wrap(position, static_cast<double>(slot.clip->Frames()));
   return position;
 }
 
@@ -246,8 +247,8 @@ double Mixer::EndTime(const Slot& slot) const {
   const double framesPerSecond = std::abs(static_cast<double>(slot.pitch)) * slot.clip->sampleRate;
   // Forward play renders positions [anchor, size); backward play renders (−1, anchor], so both cover
   // the whole clip in size ÷ |pitch| frames.
-  const double remaining = slot.pitch > 0.0f ? static_cast<double>(slot.clip->samples.size()) - slot.anchorPos
-                                             : slot.anchorPos + 1.0;
+  const double remaining =
+      slot.pitch > 0.0f ? static_cast<double>(slot.clip->Frames()) - slot.anchorPos : slot.anchorPos + 1.0;
   return slot.anchorTime + std::max(remaining, 0.0) / framesPerSecond;
 }
 
@@ -359,7 +360,7 @@ void Mixer::Render(Slot& slot, float* out, int frames, std::uint64_t blockStart)
   float targetL = 0, targetR = 0;
   TargetGains(slot, targetL, targetR);
   const std::vector<float>& samples = slot.clip->samples;
-  const double length = static_cast<double>(samples.size());
+  const double length = static_cast<double>(slot.clip->Frames());
   const double step = static_cast<double>(slot.pitch) * slot.clip->sampleRate / sampleRate_;
   const int ramp = std::min(kRampFrames, frames - offset);
   const float stepL = ramp > 0 ? (targetL - slot.gainL) / static_cast<float>(ramp) : 0.0f;

@@ -74,6 +74,30 @@ TEST_F(AudioSourceTest, PlaysForLengthOverPitchOfAudioTime) {
   }
 }
 
+// Headless nothing hears a clip, so the library's are never synthesized, yet each plays for its exact
+// length; where a device listens (synthesis on) the first play makes the clip.
+TEST_F(AudioSourceTest, LibraryClipsPlayTheirLengthAndAreMadeOnlyWhereHeard) {
+  const ClipLibrary& library = audio.library();
+  const Clip* explosion = audio.FindClip("explosion");
+  ASSERT_NE(explosion, nullptr);
+  AudioSource* source = MakeSource();
+  source->SetClip(explosion);
+  source->Play();
+  Run(explosion->Length() - 0.05);
+  EXPECT_TRUE(source->isPlaying());
+  Run(0.1);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(library.Made(*explosion));
+
+  const Clip* beep = audio.FindClip("beep");
+  ASSERT_NE(beep, nullptr);
+  audio.SetSynthesis(true);
+  source->PlayOneShot(beep, 1.0f);
+  EXPECT_TRUE(library.Made(*beep));
+  EXPECT_EQ(beep->samples.size(), beep->Frames());
+  EXPECT_FALSE(library.Made(*explosion));
+}
+
 TEST_F(AudioSourceTest, PitchZeroAndLoopHoldPlayingUntilStopped) {
   struct Case {
     const char* what;

@@ -12,6 +12,7 @@ namespace {
 
 const ClipLibrary& Library() {
   static const ClipLibrary library;
+  library.MakeAll();
   return library;
 }
 
@@ -62,6 +63,25 @@ TEST(ClipLibraryTest, HoldsEveryNamedSoundAudibleAndBounded) {
   EXPECT_EQ(library.Find(""), nullptr);
 }
 
+// Sources answer "is playing" from the declared length before (or without) synthesis: what synthesis
+// makes must be exactly that long.
+TEST(ClipLibraryTest, DeclaredLengthsAreWhatSynthesisMakes) {
+  const ClipLibrary fresh;
+  for (std::size_t i = 0; i < ClipLibrary::kNames.size(); ++i) {
+    const Clip& clip = fresh.Clips()[i];
+    SCOPED_TRACE(clip.name);
+    EXPECT_FALSE(fresh.Made(clip));
+    EXPECT_TRUE(clip.samples.empty());
+    EXPECT_EQ(clip.Frames(), ClipLibrary::kFrames[i]);
+  }
+  fresh.MakeAll();
+  for (std::size_t i = 0; i < ClipLibrary::kNames.size(); ++i) {
+    const Clip& clip = fresh.Clips()[i];
+    EXPECT_TRUE(fresh.Made(clip)) << clip.name;
+    EXPECT_EQ(clip.samples.size(), ClipLibrary::kFrames[i]) << clip.name;
+  }
+}
+
 TEST(ClipLibraryTest, LoopsHaveNoSeam) {
   for (std::string_view name : {"music_loop", "alarm"}) {
     const Clip* clip = Library().Find(name);
@@ -78,6 +98,7 @@ TEST(ClipLibraryTest, LoopsHaveNoSeam) {
 
 TEST(ClipLibraryTest, SynthesisIsDeterministic) {
   const ClipLibrary again;
+  again.MakeAll();
   ASSERT_EQ(again.Clips().size(), Library().Clips().size());
   for (std::size_t i = 0; i < again.Clips().size(); ++i) {
     EXPECT_EQ(again.Clips()[i].samples, Library().Clips()[i].samples) << again.Clips()[i].name;

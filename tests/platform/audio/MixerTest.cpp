@@ -294,6 +294,7 @@ TEST(MixerTest, ClockAdvancesFreezesAndFollowsTheSamples) {
 TEST(MixerTest, LimiterKeepsTheOutputWithinTheCeiling) {
   const Clip loud = DcClip(0.5, 1.0f);
   const ClipLibrary library;
+  library.MakeAll();
   Mixer mixer;
   for (int i = 0; i < 16; ++i)
     mixer.Play({.clip = &loud, .pan = (i % 3) - 1.0f});

@@ -321,8 +321,9 @@ def npc_groups(story_children=(), faction_children=(), wave_children=()):
         waveText=g + "Wave/Value#Text", waveTextShadow=g + "Wave/Shadow#Text",
         warmupText=g + "Warmup/Value#Text", warmupTextShadow=g + "Warmup/Shadow#Text",
         warmupObj=g + "Warmup/Value", warmupObjShadow=g + "Warmup/Shadow")])
+    war = obj("War", components=[comp("FactionWar", squadTemplate="Squad", squadSize=3)])
     return obj("NpcGroups", children=[obj("StoryMode", children=list(story_children)),
-                                      obj("FactionWar", active=False, children=list(faction_children)),
+                                      obj("FactionWar", active=False, children=[war, *faction_children]),
                                       obj("WaveSurvival", active=False, children=[waves, *wave_children])])
 
 

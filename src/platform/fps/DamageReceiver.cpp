@@ -127,6 +127,7 @@ bool DamageReceiver::Take(const DamageInfo& info, bool throughHead) {
   lastExplosion = info.explosion;
   lastDirection = info.direction;
   lastAttackerPosition = info.attackerPosition;
+  lastAttacker.Reset(info.attacker);
   hitPoints -= info.amount;
   if (hitPoints <= 0) Die(info);
   return true;

@@ -94,7 +94,7 @@ def enemy():
                  onDeath=[{"target": "Enemy#NPCEnemey", "call": "Dead"}]),
             comp("NpcAi", enabled=False, walkSpeed=1.5, runSpeed=3.5, sightRange=45, fieldOfView=120,
                  eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6,
-                 warnSound="Enemy#AudioSource", warnGlint="Enemy/Rifle/Muzzle/Glint"),
+                 warnSound="Enemy#AudioSource", warnClip="shout", warnGlint="Enemy/Rifle/Muzzle/Glint"),
             comp("NpcAttacker", enabled=False, damage=8, accuracy=0.7, maxSpread=8, fireInterval=1.0,
                  range=40, muzzle="Enemy/Rifle/Muzzle", fireSound="Enemy#AudioSource"),
             comp("MinimapMarker", enabled=False, color=[0.9, 0.15, 0.1, 1], icon="Arrow", size=9),

@@ -272,7 +272,7 @@ void DamageReceiver::Explode() {
           receiver->ApplyDamage(explosionDamage);
       }
     } else if (PlayerController* player = obj.GetComponentInParent<PlayerController>()) {
-      if (once(reached, player)) player->ApplyDamage(explosionDamage, centre);
+      if (once(reached, player)) player->ApplyDamage(explosionDamage, centre, DamageCause::Blast);
     } else if (Damageable* other = obj.GetComponent<Damageable>()) {
       if (auto* asComponent = dynamic_cast<engine::Component*>(other);
           asComponent && once(reached, asComponent))

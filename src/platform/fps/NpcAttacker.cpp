@@ -87,7 +87,7 @@ bool NpcAttacker::FireAt(engine::GameObject& target) {
   engine::GameObject& struck = hit->gameObject();
   if (effects) effects->ImpactEffect(hit->collider, hit->point, true, false, hit->normal);
   if (PlayerController* player = struck.GetComponentInParent<PlayerController>()) {
-    player->ApplyDamage(damage, origin);
+    player->ApplyDamage(damage, origin, DamageCause::Shot);
     ++hits;
     return true;
   }

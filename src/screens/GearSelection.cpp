@@ -7,7 +7,7 @@
 #include "level/Visibility.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/widgets/OrbitCamera.h"
+#include "screens/Showcase.h"
 #include "services/AdsManager.h"
 
 namespace game {
@@ -80,19 +80,7 @@ void GearSelection::CharacterInitialization() {
 }
 
 void GearSelection::CameraStep() {
-  if (cam) engine().Destroy(cam.Get());
-  cam = nullptr;
-  if (!gunCamera) return;
-  std::optional<math::Vec3> at;
-  std::optional<math::Quat> facing;
-  if (gunCameraIns) {
-    at = gunCameraIns->transform().position();
-    facing = gunCameraIns->transform().rotation();
-  }
-  cam = engine().Instantiate(gunCamera, nullptr, at, facing);
-  if (!cam) return;
-  if (auto* orbit = cam->GetComponent<widgets::OrbitCamera>(); orbit && gunCameraViewPos)
-    orbit->SetTarget(gunCameraViewPos.Get());
+  ReplaceShowcaseCamera(engine(), cam, gunCamera, gunCameraIns, gunCameraViewPos);
 }
 
 void GearSelection::SelectCharacterByIndex(int i) {
@@ -204,11 +192,7 @@ void GearSelection::ForTurorial() {
 }
 
 engine::Sequence GearSelection::showcaseCHaracter() {
-  std::vector<engine::Ref<ui::Button>> held;
-  for (ui::Button* button : engine().FindAll<ui::Button>()) {
-    button->SetInteractable(false);
-    held.emplace_back(button);
-  }
+  std::vector<engine::Ref<ui::Button>> held = HoldButtons(engine());
   SetShown(tutorialGuide, true);
   if (guideText)
     guideText->StartTyping(Prefs::GetPlayerName() + " ! Here you can Grab your favourite Weapon");
@@ -219,8 +203,7 @@ engine::Sequence GearSelection::showcaseCHaracter() {
   SelectCharacterByIndex(0);
   SetShown(tutorialGuide, false);
   if (guideText) guideText->Stop();
-  for (auto& button : held)
-    if (button) button->SetInteractable(true);
+  ReleaseButtons(held);
 }
 
 LONGSHOT_REGISTER(GearSelection);

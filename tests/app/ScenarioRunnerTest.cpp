@@ -202,6 +202,12 @@ TEST(ScenarioRunner, BadInputStopsWithExitTwoAndNamesTheFault) {
       {R"({"start": "Lobby", "steps": []})", "no scene 'Lobby' in the build list"},
       {R"({"steps": [{"frames": 1, "run": 2}]})", "a \"run\" step has no key 'frames'"},
       {R"({"steps": [{"set": {}, "record": []}]})", "one step holds two kinds"},
+      {R"({"steps": [{"call": "#Counter.panel.Add", "args": [1]}]})", "refers to an object, not a component"},
+      {R"({"steps": [{"call": "#Counter.other.Add", "args": [1]}]})", "'#Counter.other' is empty"},
+      {R"({"steps": [{"call": "#Counter.minutes.Add", "args": [1]}]})",
+       "'#Counter.minutes' is not a component"},
+      {R"({"ads": {"engine": "sometimes"}, "steps": []})", "\"ads\".engine: unknown value \"sometimes\""},
+      {R"({"ads": {"videos": 3}, "steps": []})", "\"ads\": unknown key 'videos'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
@@ -231,6 +237,21 @@ TEST(ScenarioRunner, AnalyticsInOrderAmongOthers) {
   ASSERT_EQ(o.report["failures"].size(), 1u) << o.report.dump(2);
   EXPECT_EQ(o.report["failures"][0]["step"], 4);
   EXPECT_EQ(o.report["analytics"].size(), 2u);
+}
+
+// call, set and record follow a chain to the component a reference holds, whether or not it is active.
+TEST(ScenarioRunner, ChainsReachTheComponentAReferenceHolds) {
+  Outcome o = Play(R"({"steps": [
+      {"set": {"#Counter.other": "Spare#Counter", "#Counter.readout.text": "Cash : 5"}},
+      {"call": "#Counter.other.Add", "args": [5]},
+      {"set": {"#Counter.other.label": "spare"}},
+      {"record": ["#Counter.other.minutes", "#Counter.readout.text"]},
+      {"expect": {"field": {"Spare#Counter.minutes": 14, "Spare#Counter.label": "spare",
+                            "Hud/Screen#Panel.text": "Cash : 5"}}}
+  ]})");
+  EXPECT_EQ(o.code, 0) << o.report.dump(2);
+  EXPECT_EQ(o.report["recorded"]["#Counter.other.minutes"], 14);
+  EXPECT_EQ(o.report["recorded"]["#Counter.readout.text"], "Cash : 5");
 }
 
 TEST(ScenarioRunner, EmptyLinkInAChainIsAFailureNotACrash) {

@@ -94,8 +94,16 @@ TEST_F(WindowTest, SkyLitGroundShadowsEnemyAndHud) {
   const e2e::Picture p = Shoot({});
   ASSERT_EQ(p.width, kWidth);
 
-  // Sky: blue overhead, paler toward the horizon.
-  const math::Vec3 high = p.Mean(700, 100, 960, 120), low = p.Mean(700, 255, 960, 270);
+  // Sky: blue overhead, paler toward the horizon. Clouds drift over both bands, so each band is read at its
+  // clearest (darkest) pixel.
+  auto Clearest = [&p](int x0, int y0, int x1, int y1) {
+    math::Vec3 best{1, 1, 1};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (Luma(p.At(x, y)) < Luma(best)) best = p.At(x, y);
+    return best;
+  };
+  const math::Vec3 high = Clearest(700, 100, 960, 120), low = Clearest(700, 255, 960, 270);
   EXPECT_GT(high.z, high.x + 0.25f) << "sky overhead should be blue";
   EXPECT_GT(Luma(low), Luma(high) + 0.03f) << "the sky should pale toward the horizon";
 

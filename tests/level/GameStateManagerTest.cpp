@@ -5,7 +5,9 @@
 #include "LevelTestSupport.h"
 #include "foundations/PlayerPrefsManager.h"
 #include "level/LevelManager.h"
+#include "platform/ads/AdsModule.h"
 #include "platform/store/DefaultStore.h"
+#include "services/AdsManager.h"
 
 namespace leveltest {
 namespace {
@@ -299,6 +301,105 @@ TEST_F(GameStateManagerTest, ObjectSwitchesAndCashHelpers) {
   eng.SetTimeScale(0);
   Gsm().SkipCutScene();
   EXPECT_EQ(eng.time().timeScale, 1);
+}
+
+// The level's two video offers, with the rewarded-video service's flags raised by hand (the networks' own
+// paths are the service's tests and the ad scenarios) and a message dialog of their own.
+class RewardVideoTest : public GameStateManagerTest {
+ protected:
+  void StartWithOffers(ads::Stock stock = ads::Stock::kNone) {
+    PlayerPrefsManager::SetCash(100);
+    PlayerPrefsManager::SetLevelsOfStory_One(1);
+    Start({{"minutes", 0}, {"seconds", 2}});
+    eng.Get<ads::AdsModule>().SetInventory({.engine = stock, .audience = stock, .admob = stock});
+    service = eng.CreateObject("Ads")->AddComponent<game::AdsManager>();
+    auto* dialogRoot = eng.CreateObject("Dialog");
+    dialog = dialogRoot->AddComponent<game::InfoDialoge>();
+    dialog->infoDialogeMenu = eng.CreateObject("Panel", dialogRoot);
+    dialog->infoText = dialog->infoDialogeMenu->AddComponent<ui::Text>();
+    dialog->infoDialogeMenu->SetActive(false);
+    Gsm().infoDialoge = dialog;
+    Gsm().doubleReward = eng.CreateObject("DoubleOffer");
+    Gsm().skipLevel = eng.CreateObject("SkipOffer");
+    Gsm().doubleRewardBtn = eng.CreateObject("DoubleButton");
+    Gsm().levelCash = 150;
+    Frames(1);
+  }
+  std::string Message() const { return dialog->infoText->text; }
+
+  game::AdsManager* service = nullptr;
+  game::InfoDialoge* dialog = nullptr;
+};
+
+TEST_F(RewardVideoTest, ADoubledRewardPaysTheLevelsCashAgainOnce) {
+  StartWithOffers();
+  Gsm().LevelCompleted();
+  EXPECT_EQ(PlayerPrefsManager::GetCash(), 250);
+  service->doubleReward = true;
+  Frames(1);  // at time scale 0: the tick still polls
+  EXPECT_FALSE(service->doubleReward);
+  EXPECT_EQ(PlayerPrefsManager::GetCash(), 400);
+  EXPECT_EQ(TextAt("Screens/Complete/Cash"), "Cash earned : 300");
+  EXPECT_FALSE(Gsm().doubleRewardBtn->activeSelf());
+  EXPECT_EQ(Message(), "Doubled the reward");
+  dialog->HideDialoges();
+  EXPECT_FALSE(Gsm().doubleReward->activeSelf());
+  Frames(3);
+  EXPECT_EQ(PlayerPrefsManager::GetCash(), 400);
+}
+
+TEST_F(RewardVideoTest, APaidSkipCompletesTheLevelAfterATimeOverAndPaysOnce) {
+  StartWithOffers();
+  Run(2.5f);
+  ASSERT_TRUE(Active("Screens/Fail"));
+  Gsm().LevelCompleted();  // an unpaid end after the time over stays refused
+  EXPECT_FALSE(Active("Screens/Complete"));
+  EXPECT_EQ(PlayerPrefsManager::GetCash(), 100);
+
+  service->skipLevel = true;
+  Frames(1);
+  EXPECT_TRUE(Active("Screens/Complete"));
+  EXPECT_EQ(Message(), "Level Completed !");
+  EXPECT_EQ(PlayerPrefsManager::GetCash(), 250);
+  EXPECT_EQ(PlayerPrefsManager::GetLevelsOfStory_One(), 2);
+  EXPECT_EQ(EventNames(), std::vector<std::string>{"level_complete_1"});
+  EXPECT_EQ(eng.time().timeScale, 0);
+  dialog->HideDialoges();
+  EXPECT_FALSE(Active("Screens/Fail"));
+  EXPECT_FALSE(Gsm().skipLevel->activeSelf());
+
+  service->skipLevel = true;
+  Frames(1);
+  Gsm().SkipTheLevel();
+  EXPECT_EQ(PlayerPrefsManager::GetCash(), 250);
+  EXPECT_EQ(PlayerPrefsManager::GetLevelsOfStory_One(), 2);
+  EXPECT_EQ(EventNames().size(), 1u);
+}
+
+TEST_F(RewardVideoTest, BothFlagsInOneFramePayTheDoubleFirstThenTheSkip) {
+  StartWithOffers();
+  service->doubleReward = true;
+  service->skipLevel = true;
+  Frames(1);
+  EXPECT_EQ(PlayerPrefsManager::GetCash(), 400);  // 150 doubled, then 150 for the skipped level
+  EXPECT_EQ(Message(), "Level Completed !");
+  EXPECT_TRUE(Active("Screens/Complete"));
+}
+
+TEST_F(RewardVideoTest, WithNoVideoAnywhereTheOfferSaysSoAndClosesWithTheMessage) {
+  StartWithOffers(ads::Stock::kNone);
+  Run(1);
+  Gsm().DoubleRewardVideo();
+  EXPECT_EQ(Message(), "Video Failed to load");
+  dialog->HideDialoges();
+  EXPECT_FALSE(Gsm().doubleReward->activeSelf());
+  Gsm().SkipLevelWatchVideo();
+  EXPECT_EQ(Message(), "Video Failed to load");
+  dialog->HideDialoges();
+  EXPECT_FALSE(Gsm().skipLevel->activeSelf());
+  Gsm().RewardedVideoFailed();
+  EXPECT_EQ(Message(), "No video found! Try again later.");
+  EXPECT_EQ(PlayerPrefsManager::GetCash(), 100);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import hud  # noqa: E402
+import menu_characters  # noqa: E402
 import menu_settings  # noqa: E402
 import menus  # noqa: E402
 import story_one  # noqa: E402
@@ -32,6 +33,9 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
 def outputs():
     files = {}
+    # The screens this generator adds to the menu scene through its hooks (before anything reads them).
+    menu_characters.install(menus)
+    menu_settings.install(menus)
     for name, build in {**templates.ALL, **menus.TEMPLATES}.items():
         files["templates/%s.json" % name] = build()
     faults = []
@@ -40,7 +44,6 @@ def outputs():
         scene, areas, solids, hazards = module.scene()
         files["scenes/%s.json" % story] = scene
         report += check_layout(story, areas, module.RECORDS, solids, hazards, faults)
-    menu_settings.install(menus)
     files["scenes/Menus.json"] = menus.menus_scene()
     files["scenes/Boot.json"] = menus.boot_scene()
     # assets/data/ is the designers' own, edited by hand and never written from here; the scenes spawn the

@@ -39,6 +39,27 @@ PALETTE = {
 }
 
 
+# The surface painted over a palette colour (the front end's recipes); colours not listed stay plain.
+SURFACES = {
+    "ground": "grass",
+    "road": "asphalt",
+    "sand": "sand",
+    "concrete": "concrete",
+    "brick": "brick",
+    "plaster": "plaster",
+    "metal": "metal",
+    "rust": "corrugated",
+    "roof": "concrete",
+    "wood": "wood",
+    "crate": "wood",
+    "sandbag": "sand",
+    "container_red": "corrugated",
+    "container_blue": "corrugated",
+    "container_green": "corrugated",
+    "glass": "window",
+}
+
+
 def rgba(color, alpha=1.0):
     return [round(c, 3) for c in color[:3]] + [alpha]
 
@@ -48,6 +69,8 @@ def material(name, color, alpha=1.0, blend=None, prop="_Color"):
     m = {"name": name, "colors": [{"name": prop, "value": rgba(value, alpha)}]}
     if blend:
         m["blend"] = blend
+    if isinstance(color, str) and color in SURFACES and not blend:
+        m["texture"] = SURFACES[color]
     return m
 
 

@@ -54,14 +54,14 @@ def player():
 # Dark uniforms, so that a guard stands out against sand, plaster, concrete and grass alike (the lightest
 # of these backgrounds is over three times as bright as any of them).
 ENEMY_UNIFORMS = [
-    ("Olive", [0.11, 0.13, 0.06]),
-    ("Black", [0.07, 0.07, 0.08]),
-    ("Maroon", [0.22, 0.05, 0.05]),
-    ("Navy", [0.06, 0.08, 0.17]),
+    ("Olive", [0.05, 0.06, 0.025]),
+    ("Black", [0.035, 0.035, 0.04]),
+    ("Maroon", [0.1, 0.022, 0.022]),
+    ("Navy", [0.025, 0.035, 0.08]),
 ]
 
-ENEMY_LOOK = figures.style(ENEMY_UNIFORMS[0][1], trousers=[0.09, 0.09, 0.08], gear=[0.13, 0.14, 0.1],
-                           headgear="helmet", vest=True, gloves=[0.08, 0.08, 0.08])
+ENEMY_LOOK = figures.style(ENEMY_UNIFORMS[0][1], trousers=[0.04, 0.04, 0.035], gear=[0.06, 0.065, 0.045],
+                           headgear="helmet", vest=True, gloves=[0.04, 0.04, 0.04])
 
 
 def enemy():

@@ -17,6 +17,12 @@ GlTexture MakeTexture() {
   glGenTextures(1, &id);
   return GlTexture(id);
 }
+GlRenderbuffer MakeRenderbuffer() {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  return GlRenderbuffer(id);
+}
+
 GlFramebuffer MakeFramebuffer() {
   GLuint id = 0;
   glGenFramebuffers(1, &id);

@@ -49,6 +49,9 @@ inline void Texture(GLuint id) {
 inline void Framebuffer(GLuint id) {
   glDeleteFramebuffers(1, &id);
 }
+inline void Renderbuffer(GLuint id) {
+  glDeleteRenderbuffers(1, &id);
+}
 inline void Program(GLuint id) {
   glDeleteProgram(id);
 }
@@ -58,12 +61,14 @@ using GlBuffer = GlHandle<gldelete::Buffer>;
 using GlVertexArray = GlHandle<gldelete::VertexArray>;
 using GlTexture = GlHandle<gldelete::Texture>;
 using GlFramebuffer = GlHandle<gldelete::Framebuffer>;
+using GlRenderbuffer = GlHandle<gldelete::Renderbuffer>;
 using GlProgramId = GlHandle<gldelete::Program>;
 
 GlBuffer MakeBuffer();
 GlVertexArray MakeVertexArray();
 GlTexture MakeTexture();
 GlFramebuffer MakeFramebuffer();
+GlRenderbuffer MakeRenderbuffer();
 
 // A linked shader program. Build() returns false and fills `error` with the compiler's or the linker's
 // message (naming `name`) when the sources do not build.

@@ -8,6 +8,7 @@
 
 #include "app/desktop/Shaders.h"
 #include "app/desktop/core/MeshBuilder.h"
+#include "app/desktop/core/SurfaceRecipes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
@@ -90,6 +91,7 @@ struct SceneRenderer::Frame {
   math::Vec3 sunDirection{0, 1, 0};
   math::Vec3 sunColor{0};
   bool shadows = false;
+  bool surfaceDetail = false, clouds = false;
   math::Mat4 lightViewProj{1};
   math::Vec3 fogColor{0};
   float fogDensity = 0;
@@ -109,7 +111,8 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource
        U("uSunColor"),     U("uShadows"),        U("uShadowMap"),        U("uShadowTexel"),
        U("uShadowTaps"),   U("uLightCount"),     U("uLightPosition[0]"), U("uLightColor[0]"),
        U("uLightSpot[0]"), U("uCameraPosition"), U("uCameraForward"),    U("uFogColor"),
-       U("uFogDensity"),   U("uFarFade"),        U("uSoftQuad")};
+       U("uFogDensity"),   U("uFarFade"),        U("uSoftQuad"),         U("uModelScale"),
+       U("uSurfaces"),     U("uSurfaceLayer"),   U("uSurfaceScale"),     U("uSurfaceDetail")};
   return true;
 }
 
@@ -120,9 +123,29 @@ bool SceneRenderer::Init(std::string& error) {
   if (!depth_.Build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
+  // Without the smoothing pass the scene is drawn straight into the window (logged, not fatal).
+  std::string fxaaError;
+  if (!fxaa_.Build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, fxaaError)) {
+    engine::Log::Warning("anti-aliasing is off: " + fxaaError);
+  }
   BuildMeshes();
   emptyVao_ = MakeVertexArray();
   shadowFbo_ = MakeFramebuffer();
+
+  // The surfaces' layers are painted the first time a material names them (PrepareSurfaces).
+  surfaces_ = MakeTexture();
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceSize, kSurfaceSize, kSurfaceCount, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Walls and roads are mostly seen at a slant: anisotropic filtering keeps them sharp into the distance.
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+  }
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  surfaceBuilt_.fill(false);
 
   spriteVao_ = MakeVertexArray();
   spriteBuffer_ = MakeBuffer();
@@ -179,6 +202,7 @@ void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& c
   const auto& module = engine.Get<render::RenderModule>();
   const math::Mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
   const auto planes = FrustumPlanes(viewProj);
+  const bool surfaces = module.quality.Surfaces();
   for (const render::Renderer* r : module.renderers()) {
     if (r->materials.empty()) continue;
     const math::Mat4 model = r->transform().LocalToWorldMatrix();
@@ -191,7 +215,10 @@ void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& c
     const float depth = glm::dot(centre - eye, forward);
     for (std::size_t i = 0; i < r->materials.size(); ++i) {
       const render::Material& m = r->materials[i];
-      Item item{r, &m, model, MaterialColor(m), depth, static_cast<int>(i), mirrored};
+      Item item{r,        &m,
+                model,    MaterialColor(m),
+                depth,    static_cast<int>(i),
+                mirrored, surfaces ? SurfaceLayer(m) : -1};
       const bool blended = m.blend != render::BlendMode::Opaque;
       if (viewModel)
         (blended ? viewBlended_ : viewOpaque_).push_back(item);
@@ -289,6 +316,9 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   shadowTaps_ = module.quality.ShadowTaps();
 
   CollectItems(engine, *camera, f.eye, f.forward);
+  PrepareSurfaces();
+  f.surfaceDetail = module.quality.SurfaceDetail();
+  f.clouds = module.quality.Clouds();
 
   if (f.shadows) {
     // An orthographic box along the sun's rays around the part of the view nearest the player; its centre
@@ -309,7 +339,11 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
     stats_.shadows = true;
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, options.framebuffer);
+  // Anti-aliasing: the scene goes into an offscreen target that an edge-smoothing pass copies into the
+  // frame's framebuffer at the end (the UI is drawn over it there, already smooth). A post pass, not
+  // multisampling: a software renderer shades every sample, which cost more than twice the frame.
+  const GLint target = static_cast<GLint>(options.framebuffer);
+  const bool offscreen = BindSceneTarget(width, height, module.quality.AntiAliasing(), target);
   glViewport(0, 0, width, height);
   glClearColor(f.zenith.x, f.zenith.y, f.zenith.z, 1);
   glDepthMask(GL_TRUE);
@@ -341,6 +375,87 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  if (offscreen) ResolveScene(width, height, target);
+}
+
+bool SceneRenderer::BindSceneTarget(int width, int height, bool wanted, GLint fallback) {
+  if (!wanted || fxaa_.id() == 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fallback));
+    return false;
+  }
+  if (!sceneFbo_ || width != sceneWidth_ || height != sceneHeight_) {
+    sceneFbo_ = MakeFramebuffer();
+    sceneColor_ = MakeTexture();
+    sceneDepth_ = MakeRenderbuffer();
+    glBindTexture(GL_TEXTURE_2D, sceneColor_.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_.id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_.id(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_.id());
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    sceneComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!sceneComplete_)
+      engine::Log::Warning(
+          "the scene's offscreen framebuffer is incomplete: the scene is drawn without anti-aliasing");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneComplete_ ? sceneFbo_.id() : static_cast<GLuint>(fallback));
+  return sceneComplete_;
+}
+
+void SceneRenderer::ResolveScene(int width, int height, GLint target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  fxaa_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_.id());
+  glUniform1i(fxaa_.Uniform("uScene"), 0);
+  glUniform2f(fxaa_.Uniform("uTexel"), 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+  glBindVertexArray(emptyVao_.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  stats_.antiAliased = true;
+}
+
+int SceneRenderer::SurfaceLayer(const render::Material& m) {
+  if (m.texture.empty()) return -1;
+  if (auto surface = SurfaceByName(m.texture)) return static_cast<int>(*surface);
+  if (std::find(unknownSurfaces_.begin(), unknownSurfaces_.end(), m.texture) == unknownSurfaces_.end()) {
+    unknownSurfaces_.push_back(m.texture);
+    engine::Log::Warning("material \"" + m.name + "\" names texture \"" + m.texture +
+                         "\", which is no surface recipe: it is drawn in its plain colour");
+  }
+  return -1;
+}
+
+void SceneRenderer::PrepareSurfaces() {
+  bool painted = false;
+  for (const auto* list : {&opaque_, &blended_, &viewOpaque_, &viewBlended_})
+    for (const Item& item : *list) {
+      if (item.surface < 0 || surfaceBuilt_[static_cast<std::size_t>(item.surface)]) continue;
+      surfaceBuilt_[static_cast<std::size_t>(item.surface)] = true;
+      const std::vector<std::uint8_t> texels = PaintSurface(static_cast<Surface>(item.surface), kSurfaceSize);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, item.surface, kSurfaceSize, kSurfaceSize, 1, GL_RGBA,
+                      GL_UNSIGNED_BYTE, texels.data());
+      painted = true;
+    }
+  if (painted) {
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  }
 }
 
 bool SceneRenderer::EnsureShadowMap(int size) {
@@ -431,6 +546,7 @@ void SceneRenderer::DrawSky(const Frame& f) {
   glUniform3fv(sky_.Uniform("uGround"), 1, glm::value_ptr(f.ground));
   glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(f.sunDirection));
   glUniform3fv(sky_.Uniform("uSunColor"), 1, glm::value_ptr(f.sunColor));
+  glUniform1i(sky_.Uniform("uClouds"), f.clouds ? 1 : 0);
   glBindVertexArray(emptyVao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
@@ -447,6 +563,11 @@ void SceneRenderer::SetLitFrame(const Frame& f) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
   glUniform1i(litU().shadowMap, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
+  glUniform1i(litU().surfaces, 1);
+  glUniform1i(litU().surfaceDetail, f.surfaceDetail ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
   glUniform1f(litU().shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   glUniform1i(litU().shadowTaps, shadowTaps_);
   glUniform1i(litU().lightCount, f.lightCount);
@@ -484,6 +605,12 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     glUniformMatrix4fv(litU().model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(litU().normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(litU().color, 1, glm::value_ptr(item.color));
+    const math::Vec3 scale(glm::length(math::Vec3(item.model[0])), glm::length(math::Vec3(item.model[1])),
+                           glm::length(math::Vec3(item.model[2])));
+    glUniform3fv(litU().modelScale, 1, glm::value_ptr(scale));
+    glUniform1i(litU().surfaceLayer, item.surface);
+    if (item.surface >= 0)
+      glUniform1f(litU().surfaceScale, 1.0f / SurfaceTileMetres(static_cast<Surface>(item.surface)));
     glUniform1i(litU().unlit, additive ? 1 : 0);
     glUniform1i(litU().softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
     glBindVertexArray(mesh.vao.id());

@@ -30,6 +30,7 @@
 //
 // Needs a current GL 3.3 context from Init() to destruction. Steady frames do not allocate: the lists it
 // builds are kept and reused.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ class SceneRenderer {
     int meshDraws = 0;
     int sprites = 0;
     bool shadows = false;
+    bool antiAliased = false;  // the scene went through the edge-smoothing pass
   };
   const Stats& stats() const { return stats_; }
 
@@ -88,6 +90,7 @@ class SceneRenderer {
     float depth;  // along the camera's forward
     int pass;     // material index, so overlays follow their base
     bool mirrored;
+    int surface;  // layer of the material's surface, -1 for a plain colour
   };
   struct SpriteVertex {
     math::Vec3 position;
@@ -97,7 +100,8 @@ class SceneRenderer {
   struct LitUniforms {
     GLint model, normalMatrix, viewProj, lightViewProj, color, unlit, ambient, sunDirection, sunColor,
         shadows, shadowMap, shadowTexel, shadowTaps, lightCount, lightPosition, lightColor, lightSpot,
-        cameraPosition, cameraForward, fogColor, fogDensity, farFade, softQuad;
+        cameraPosition, cameraForward, fogColor, fogDensity, farFade, softQuad, modelScale, surfaces,
+        surfaceLayer, surfaceScale, surfaceDetail;
   };
   struct Frame;
   struct LitProgram {
@@ -119,6 +123,14 @@ class SceneRenderer {
   bool EnsureShadowMap(int size);
   const GlProgram& lit() const { return lit_->program; }
   const LitUniforms& litU() const { return lit_->u; }
+  // Binds the offscreen target for a `width` × `height` scene (made or remade as needed); false, with
+  // `fallback` bound, when anti-aliasing is not `wanted` or the driver cannot.
+  bool BindSceneTarget(int width, int height, bool wanted, GLint fallback);
+  // Smooths the offscreen scene's edges into `target`.
+  void ResolveScene(int width, int height, GLint target);
+  int SurfaceLayer(const render::Material& material);
+  // Paints the layers of surfaces this frame draws for the first time.
+  void PrepareSurfaces();
 
   LitProgram pixelLit_, vertexLit_;
   const LitProgram* lit_ = &pixelLit_;  // the one the quality level picks for this frame
@@ -130,6 +142,16 @@ class SceneRenderer {
   int shadowSize_ = 0;  // of the allocated map; 0 before the first frame with shadows
   int shadowTaps_ = 4;
   bool shadowMapFailed_ = false;
+  static constexpr int kSurfaceSize = 256;
+  GlTexture surfaces_;  // a 2D array, one layer per surface recipe
+  std::array<bool, 16> surfaceBuilt_{};
+  std::vector<std::string> unknownSurfaces_;
+  GlProgram fxaa_;
+  GlFramebuffer sceneFbo_;
+  GlTexture sceneColor_;
+  GlRenderbuffer sceneDepth_;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool sceneComplete_ = false;
   GlVertexArray spriteVao_;
   GlBuffer spriteBuffer_;
   std::size_t spriteCapacity_ = 0;  // vertices the GPU buffer holds

@@ -14,12 +14,17 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec3 uModelScale;  // the model's scale along its own axes: surfaces are laid out in metres
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLight;
 out vec2 vLocal;
+out vec3 vSurface;
+out vec3 vSurfaceNormal;
 void main() {
   vLocal = aPosition.xy;
+  vSurface = aPosition * uModelScale;
+  vSurfaceNormal = aNormal;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
@@ -34,8 +39,14 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
 in vec2 vLocal;
+in vec3 vSurface;
+in vec3 vSurfaceNormal;
 uniform vec4 uColor;
 uniform bool uUnlit;
+uniform sampler2DArray uSurfaces;
+uniform int uSurfaceLayer;     // -1: a plain colour
+uniform float uSurfaceScale;   // tiles per metre
+uniform bool uSurfaceDetail;   // a second, coarse lookup that breaks up the repeat
 uniform bool uSoftQuad;  // a flash on a quad: a round glow fading out toward the quad's edge
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;  // toward the sun
@@ -68,8 +79,21 @@ float SunShadow() {
                  texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z)));
 }
 
+// The material's surface as a brightness factor (mean about 1): the tile laid on the face's plane in the
+// object's own axes (exact for boxes and planes), texels stored as factor / 1.6.
+vec3 Surface() {
+  if (uSurfaceLayer < 0) return vec3(1.0);
+  vec3 a = abs(vSurfaceNormal);
+  vec2 uv = a.x > a.y && a.x > a.z ? vSurface.zy : (a.y > a.z ? vSurface.xz : vSurface.xy);
+  uv = vec2(uv.x, -uv.y) * uSurfaceScale;
+  float layer = float(uSurfaceLayer);
+  vec3 t = texture(uSurfaces, vec3(uv, layer)).rgb * 1.6;
+  if (uSurfaceDetail) t *= mix(1.0, texture(uSurfaces, vec3(uv * 0.137 + 0.31, layer)).g * 1.6, 0.4);
+  return t;
+}
+
 void main() {
-  vec3 color = uColor.rgb;
+  vec3 color = uColor.rgb * Surface();
   vec3 toEye = uCameraPosition - vWorld;
   float distance = length(toEye);
   if (!uUnlit) {
@@ -203,7 +227,8 @@ void main() {}
 )";
 
 // The sky behind everything: the camera's background colour overhead, paler toward the horizon, a
-// darker band below it, and a glow around the sun. It lies on the far plane and is drawn after the opaque
+// darker band below it, a glow around the sun and (above the low quality) clouds. It lies
+// on the far plane and is drawn after the opaque
 // meshes with the depth test on, so only the pixels nothing covers are shaded.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
@@ -222,7 +247,14 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+uniform bool uClouds;
 out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
+}
 void main() {
   vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
@@ -230,7 +262,48 @@ void main() {
                             : mix(uHorizon, uGround, smoothstep(0.0, 0.15, -dir.y));
   float sun = max(dot(dir, uSunDirection), 0.0);
   color += uSunColor * (pow(sun, 800.0) * 1.5 + pow(sun, 12.0) * 0.12);
+  // Clouds on a flat layer overhead: three octaves of noise, thinning toward the horizon, lit on the
+  // sun's side.
+  if (uClouds && dir.y > 0.02) {
+    vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
+    float n = Noise(p) * 0.55 + Noise(p * 2.3 + 5.1) * 0.3 + Noise(p * 5.7 + 1.7) * 0.15;
+    float cover = smoothstep(0.5, 0.78, n) * smoothstep(0.02, 0.25, dir.y);
+    vec3 cloud = mix(vec3(0.78, 0.8, 0.84), vec3(1.0, 0.98, 0.95), clamp(0.5 + 0.8 * sun * sun, 0.0, 1.0));
+    color = mix(color, cloud, cover * 0.85);
+  }
   fragColor = vec4(color, 1.0);
+}
+)";
+
+// Edge smoothing of the finished scene (drawn with kSkyVertex's full-screen triangle): where the luma of
+// the four diagonal neighbours says there is an edge, blend along it; flat areas keep their pixel.
+inline constexpr const char* kFxaaFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec2 uv = vNdc * 0.5 + 0.5;
+  vec3 m = texture(uScene, uv).rgb;
+  float lnw = Luma(texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float lne = Luma(texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb);
+  float lsw = Luma(texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float lse = Luma(texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lm = Luma(m);
+  float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+  float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+  if (hi - lo < max(0.04, hi * 0.12)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+  float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+  vec3 a = 0.5 * (texture(uScene, uv - dir / 6.0).rgb + texture(uScene, uv + dir / 6.0).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 

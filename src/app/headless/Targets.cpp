@@ -214,7 +214,16 @@ Targets::Call Targets::ResolveCall(const std::string& target) const {
     call.missing = r.missing;
     return call;
   }
-  if (!r.component || r.field) throw BadInput("'" + holder + "' is not a component");
+  // A chain may end on a reference to a component ("#GameStateManager.infoDialoge"): the call goes to the
+  // component it holds, active or not (a hidden screen's operations can be called).
+  if (r.field && r.field->follow && !r.component) {
+    if (r.value.is_null()) {
+      call.missing = "'" + holder + "' is empty";
+      return call;
+    }
+    throw BadInput("'" + holder + "' refers to an object, not a component; address the component by path");
+  }
+  if (!r.component || (r.field && !r.field->follow)) throw BadInput("'" + holder + "' is not a component");
   const engine::TypeInfo* t = r.component->Type();
   const engine::Operation* op = t ? t->FindOperation(opName) : nullptr;
   if (!op)

@@ -4,7 +4,8 @@
 // material does not have is left alone by SetColor, the way a shader without that property ignores it.
 //
 // Content: {"name": "MuzzleFlash", "blend": "Additive", "colors": [{"name": "_TintColor", "value": [1, 1, 1,
-// 0.5]}]} Without "colors" a material has one property, "_Color", white.
+// 0.5]}]} Without "colors" a material has one property, "_Color", white. {"name": "Brick", "texture":
+// "brick", "colors": [...]} paints a surface over the colour.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ struct Material {
   std::string name = "Default";
   BlendMode blend = BlendMode::Opaque;
   std::vector<MaterialColor> colors{{kMainColor, math::Color{}}};
+  // The surface painted over the colour ("brick", "plaster", "concrete", "asphalt", "sand", "corrugated",
+  // "wood", "window", "grass", "metal", "tiles"); empty: the plain colour. The front end builds each
+  // surface the first time it is drawn and keeps the colour as the surface's mean.
+  std::string texture;
 
   bool HasProperty(std::string_view property) const;
   // The property's colour, or nothing when the material has no such property.
@@ -33,7 +38,10 @@ struct Material {
   void DefineColor(std::string_view property, const math::Color& color);
 
   static void Describe(engine::TypeBuilder<Material>& b) {
-    b.Field("name", &Material::name).Field("blend", &Material::blend).Field("colors", &Material::colors);
+    b.Field("name", &Material::name)
+        .Field("blend", &Material::blend)
+        .Field("colors", &Material::colors)
+        .Field("texture", &Material::texture);
   }
 };
 

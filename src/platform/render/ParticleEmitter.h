@@ -47,8 +47,10 @@ class ParticleEmitter : public engine::Component {
   math::Color endColor{1, 1, 1, 0};
   float gravityModifier = 0;
   // How the front end draws the particles ("_TintColor" multiplies every particle's colour when present).
-  Material material{
-      .name = "Particles", .blend = BlendMode::Transparent, .colors = {{"_TintColor", math::Color{}}}};
+  Material material{.name = "Particles",
+                    .blend = BlendMode::Transparent,
+                    .colors = {{"_TintColor", math::Color{}}},
+                    .texture = {}};
 
   // Emits `count` particles now (up to the cap); returns how many were emitted.
   int Emit(int count);

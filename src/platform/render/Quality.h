@@ -32,6 +32,13 @@ struct Quality {
   int HeldFrameRate() const { return level < kMedium ? 60 : 30; }
   float MinRenderScale() const { return level < kMedium ? 0.5f : 0.7f; }
   int MaxLights() const { return level >= kHigh ? 8 : level >= kMedium ? 4 : 2; }
+  // An edge-smoothing pass over the finished scene.
+  bool AntiAliasing() const { return level >= kHigh; }
+  // Surfaces painted over material colours; at the high level a second, coarse lookup of each surface
+  // breaks up its repeat. Clouds in the sky.
+  bool Surfaces() const { return level >= kMedium; }
+  bool SurfaceDetail() const { return level >= kHigh; }
+  bool Clouds() const { return level >= kMedium; }
 };
 
 }  // namespace render

@@ -1,6 +1,7 @@
 #include "level/CheckLevelLimits.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "level/Area.h"
@@ -97,7 +98,8 @@ std::vector<std::string> CheckLevelLimits(std::span<const LevelManager* const> m
     const int count = levelCount > 0 ? levelCount : std::max(0, static_cast<int>(levels.size()) - 1);
     for (int level = 1; level <= count; ++level)
       reachable.insert(level);
-    if (manager->testingGame) reachable.insert(manager->levelNumber - 1);
+    if (manager->testingGame && manager->levelNumber > std::numeric_limits<int>::min())
+      reachable.insert(manager->levelNumber - 1);
 
     std::set<int> playerAreas;
     std::set<int> enemyAreas;

@@ -1,6 +1,8 @@
 #include "level/LevelManager.h"
 #include "level/WaveSurvival.h"
 
+#include <limits>
+
 #include <string>
 
 #include "foundations/PlayerPrefsManager.h"
@@ -20,7 +22,9 @@ std::string Where(const LevelManager& manager) {
 }  // namespace
 
 std::optional<int> LevelManager::RecordIndex() const {
-  if (testingGame) return levelNumber - 1;
+  // A levelNumber of INT_MIN has no record before it (and must not overflow on the way).
+  if (testingGame)
+    return levelNumber > std::numeric_limits<int>::min() ? std::optional<int>(levelNumber - 1) : std::nullopt;
   const int map = PlayerPrefsManager::GetMap();
   if (map == 1) return PlayerPrefsManager::GetCurrentLevelOfStoryOne();
   if (map == 2) return PlayerPrefsManager::GetCurrentLevelOfStoryTwo();

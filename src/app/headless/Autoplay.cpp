@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "foundations/GameData.h"
 #include "foundations/PlayerPrefsManager.h"
 #include "level/EnemyManager.h"
 #include "level/GameStateManager.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 #include "platform/fps/AmmoReadout.h"
 #include "platform/fps/CameraRig.h"
@@ -327,6 +329,29 @@ class Bot {
 AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options) {
   AutoplayReport report;
   using P = game::PlayerPrefsManager;
+  // A level the story does not have would play an empty level until the time runs out.
+  if (const engine::TypeInfo* type = engine::Registry::Global().Find("GameData")) {
+    std::string why;
+    const game::GameData* data = nullptr;
+    try {
+      data = static_cast<const game::GameData*>(session.engine().content().FindData("GameData", *type));
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    if (!data) {
+      report.error = "the designer table GameData did not load" + (why.empty() ? std::string() : ": " + why);
+      report.outcome = "failed";
+      return report;
+    }
+    const std::size_t levels =
+        (options.story == 1 ? data->levelCash_StoryOne : data->levelCash_StoryTwo).size();
+    if (options.level < 1 || static_cast<std::size_t>(options.level) > levels) {
+      report.error = "story " + std::to_string(options.story) + " has levels 1 to " + std::to_string(levels) +
+                     " (GameData's levelCash table); there is no level " + std::to_string(options.level);
+      report.outcome = "failed";
+      return report;
+    }
+  }
   // What the menus would have stored for this choice; the bot pulls its own trigger.
   P::SetSMap(options.story);
   if (options.story == 1) {

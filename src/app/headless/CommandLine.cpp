@@ -1,8 +1,11 @@
 #include "app/headless/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
+#include <tuple>
 
 #include "app/headless/Autoplay.h"
 #include "app/headless/ScenarioRunner.h"
@@ -12,6 +15,7 @@
 #include "level/LevelManager.h"
 #include "platform/device/Settings.h"
 #include "platform/engine/Content.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -26,7 +30,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--scenario", scenario, "Play a scenario file headless and print a JSON report");
   app.add_option("--story", out.story, "Story to start (1 or 2)")->check(CLI::Range(1, 2));
   app.add_option("--level", out.level, "Level of the story to start (1-based)")->check(CLI::PositiveNumber);
-  app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  std::string frames, atFrame;
+  // Counts are read here, not by CLI11, whose conversion quietly clamps a number beyond 64 bits.
+  app.add_option("--frames", frames, "Stop after this many frames");
   app.add_option("--assets", assets, "Folder of scenes, templates, data and settings");
   app.add_option("--data-dir", dataDir, "Folder of the player's progress, log and analytics");
   app.add_option("--seed", out.seed, "Seed of the random source");
@@ -36,7 +42,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       app.add_option("--dt", out.dt, "Seconds per frame (headless default 1/60; in the window a fixed step)");
   dtOption->check(CLI::Range(0.0001, static_cast<double>(engine::Time{}.maximumDeltaTime)));
   app.add_option("--screenshot", screenshot, "Write a PNG of frame --at-frame and exit");
-  app.add_option("--at-frame", out.atFrame, "Frame of the screenshot")->check(CLI::PositiveNumber);
+  app.add_option("--at-frame", atFrame, "Frame of the screenshot");
   app.add_flag("--fullscreen", out.fullscreen, "Open the window full screen");
   app.add_option("--size", size, "Window size WxH (default 1280x720)");
   app.add_option("--quality", out.quality,
@@ -57,11 +63,34 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   if (!dataDir.empty()) out.dataDir = std::filesystem::path(dataDir);
   if (!scenario.empty()) out.scenario = std::filesystem::path(scenario);
   if (!screenshot.empty()) out.screenshot = std::filesystem::path(screenshot);
+  for (auto [name, text, target] :
+       {std::tuple{"--frames", &frames, &out.frames}, std::tuple{"--at-frame", &atFrame, &out.atFrame}}) {
+    if (text->empty()) continue;
+    long long n = 0;
+    const char* end = text->data() + text->size();
+    auto [after, err] = std::from_chars(text->data(), end, n);
+    if (err != std::errc() || after != end || n < 1) {
+      std::cerr << "longshot: " << name << " takes a whole number from 1 to 9223372036854775807 (got '"
+                << engine::Printable(*text, 64) << "')\n";
+      return 2;
+    }
+    *target = n;
+  }
+  if (!std::isfinite(out.dt)) {
+    std::cerr << "longshot: --dt takes a number of seconds from 0.0001 to 1/3\n";
+    return 2;
+  }
   if (!size.empty()) {
     int w = 0, h = 0;
-    char x = 0;
-    std::istringstream in(size);
-    if (!(in >> w >> x >> h) || x != 'x' || w < 320 || h < 240 || w > 8192 || h > 8192) {
+    // The whole text must be WIDTHxHEIGHT: "1280x720x5" is a mistake, not 1280x720.
+    const char* end = size.data() + size.size();
+    auto [afterW, errW] = std::from_chars(size.data(), end, w);
+    bool good = errW == std::errc() && afterW != end && *afterW == 'x';
+    if (good) {
+      auto [afterH, errH] = std::from_chars(afterW + 1, end, h);
+      good = errH == std::errc() && afterH == end;
+    }
+    if (!good || w < 320 || h < 240 || w > 8192 || h > 8192) {
       std::cerr << "longshot: --size takes WIDTHxHEIGHT, at least 320x240 (got '" << size << "')\n";
       return 2;
     }
@@ -75,6 +104,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   }
   if (out.scenario && out.autoplay) {
     std::cerr << "longshot: choose --scenario or --autoplay, not both\n";
+    return 2;
+  }
+  if (out.screenshot && out.headless) {
+    std::cerr << "longshot: --screenshot needs the window: a headless run draws nothing\n";
     return 2;
   }
   if ((out.scenario || out.autoplay) && !out.headless) {
@@ -130,20 +163,13 @@ int RunValidate(const std::filesystem::path& assets) {
 }
 
 int RunScenario(const CommandLine& cl) {
-  engine::Json scenario;
-  {
-    std::ifstream in(*cl.scenario);
-    if (!in) {
-      std::cerr << "longshot: cannot read scenario " << cl.scenario->string() << "\n";
-      return 2;
-    }
-    try {
-      scenario = engine::Json::parse(in);
-    } catch (const engine::Json::parse_error& e) {
-      std::cerr << "longshot: " << cl.scenario->string() << ": not valid JSON: " << e.what() << "\n";
-      return 2;
-    }
+  std::string error;
+  std::optional<engine::Json> read = engine::ReadJsonFile(*cl.scenario, &error);
+  if (!read) {
+    std::cerr << "longshot: " << error << "\n";
+    return 2;
   }
+  engine::Json scenario = std::move(*read);
   SessionOptions options{.assets = cl.assets, .dataDir = cl.dataDir, .seed = cl.seed, .dt = cl.dt};
   engine::Json report;
   int code = 0;
@@ -155,9 +181,10 @@ int RunScenario(const CommandLine& cl) {
     std::cerr << "longshot: " << e.what() << "\n";
     return 2;
   }
-  std::cout << report.dump(2) << std::endl;
+  std::cout << engine::DumpJson(report, 2) << std::endl;
   if (code == 2)
-    std::cerr << "longshot: " << cl.scenario->string() << ": " << report.value("error", "") << "\n";
+    std::cerr << "longshot: " << engine::Printable(cl.scenario->string()) << ": " << report.value("error", "")
+              << "\n";
   return code;
 }
 
@@ -186,12 +213,28 @@ int RunAutoplayCommand(const CommandLine& cl) {
                          {"enemies_left", r.enemiesLeft},
                          {"frames", r.frames}};
   if (!r.error.empty()) report["error"] = r.error;
-  std::cout << report.dump(2) << std::endl;
-  if (!r.error.empty()) return 2;
+  std::cout << engine::DumpJson(report, 2) << std::endl;
+  if (!r.error.empty()) {
+    std::cerr << "longshot: " << engine::Printable(r.error) << "\n";
+    return 2;
+  }
   return r.outcome == "complete" ? 0 : 1;
 }
 
 int Main(int argc, char** argv, const std::function<int(const CommandLine&)>& window) {
+  // The one place that catches what slipped past the loaders (a JSON library's type or range error, a
+  // filesystem error): bad input ends in a refusal, never in an abort.
+  try {
+    return Dispatch(argc, argv, window);
+  } catch (const std::exception& e) {
+    std::cerr << "longshot: " << engine::Printable(e.what()) << "\n";
+  } catch (...) {
+    std::cerr << "longshot: stopped by an unknown fault\n";
+  }
+  return 2;
+}
+
+int Dispatch(int argc, char** argv, const std::function<int(const CommandLine&)>& window) {
   CommandLine cl;
   if (auto code = ParseCommandLine(argc, argv, cl)) return *code;
   if (cl.assets.empty()) cl.assets = DefaultAssetsDir(argc > 0 ? argv[0] : nullptr);

@@ -43,6 +43,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
 // Runs the headless modes (scenario, autoplay, validate). `window` runs the desktop front end when the
 // program has one (nullptr otherwise).
 int Main(int argc, char** argv, const std::function<int(const CommandLine&)>& window);
+// Main without its last-resort catch.
+int Dispatch(int argc, char** argv, const std::function<int(const CommandLine&)>& window);
 
 int RunValidate(const std::filesystem::path& assets);
 int RunScenario(const CommandLine& cl);

@@ -3,6 +3,8 @@
 #include "platform/ads/AdsModule.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/Expected.h"
@@ -32,6 +34,13 @@ void OnlyKeys(const Json& step, std::initializer_list<const char*> keys, const s
       throw BadInput("a \"" + kind + "\" step has no key '" + it.key() + "' (keys: " + list + ")");
     }
   }
+}
+
+float RequireFloat(const Json& value, const std::string& what) {
+  if (!value.is_number() ||
+      !(std::abs(value.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max())))
+    throw BadInput(what + " takes a number of at most 3.4e38 either way, got " + value.dump());
+  return value.get<float>();
 }
 
 std::string Describe(const Json& value) {
@@ -428,17 +437,23 @@ void ScenarioRunner::Validate(const Json& scenario) {
                      "' (keys: seed, start, store, ads, steps, name, description, comment)");
   }
   if (scenario.contains("seed") &&
-      !(scenario["seed"].is_number_unsigned() || scenario["seed"].is_number_integer()))
-    throw BadInput("\"seed\" must be a whole number");
+      !(scenario["seed"].is_number_unsigned() && scenario["seed"].get<unsigned long long>() <= 0xFFFFFFFFull))
+    throw BadInput("\"seed\" must be a whole number from 0 to 4294967295, got " + scenario["seed"].dump());
   if (scenario.contains("start") && !scenario["start"].is_string())
     throw BadInput("\"start\" must be a scene name");
   if (scenario.contains("start") && engine().SceneIndex(scenario["start"].get<std::string>()) < 0)
     throw BadInput("\"start\": no scene '" + scenario["start"].get<std::string>() + "' in the build list");
   if (scenario.contains("store")) {
     if (!scenario["store"].is_object()) throw BadInput("\"store\" must be {\"Key\": value, ...}");
-    for (auto it = scenario["store"].begin(); it != scenario["store"].end(); ++it)
-      if (!it.value().is_number() && !it.value().is_string())
-        throw BadInput("store." + it.key() + ": values are integers, numbers or text");
+    for (auto it = scenario["store"].begin(); it != scenario["store"].end(); ++it) {
+      const Json& v = it.value();
+      const std::string what = "store." + it.key();
+      if (!v.is_number() && !v.is_string()) throw BadInput(what + ": values are integers, numbers or text");
+      const bool tooBig = v.is_number_unsigned() ? v.get<unsigned long long>() > 0x7FFFFFFFull
+                                                 : v.is_number_integer() && v.get<long long>() < INT32_MIN;
+      if (tooBig) throw BadInput(what + ": whole number " + v.dump() + " is outside the 32-bit range");
+      if (v.is_number_float()) RequireFloat(v, what);
+    }
   }
   if (scenario.contains("ads")) {
     try {

@@ -71,6 +71,8 @@ class ScenarioRunner {
   friend void RegisterCoreSteps();
 };
 
+// A number that fits a float (finite, at most 3.4e38 either way); a larger one is bad input naming `what`.
+float RequireFloat(const engine::Json& value, const std::string& what);
 // Throws BadInput naming the first key of `step` that is not in `keys` (a step of kind `kind`).
 void OnlyKeys(const engine::Json& step, std::initializer_list<const char*> keys, const std::string& kind);
 // A JSON value as the report shows it, for messages.

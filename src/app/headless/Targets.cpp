@@ -29,6 +29,9 @@ bool IsIndex(const std::string& s) {
 const engine::TypeInfo& RequireType(const std::string& name) {
   const engine::TypeInfo* t = engine::Registry::Global().Find(name);
   if (!t || t->category != engine::TypeInfo::Category::kComponent) {
+    if (name.size() > engine::Registry::kMaxNameLength)
+      throw BadInput("a component type name is at most " + std::to_string(engine::Registry::kMaxNameLength) +
+                     " bytes, got one of " + std::to_string(name.size()));
     std::string s = engine::Registry::Global().Suggest(name);
     throw BadInput("unknown component type '" + name + "'" +
                    (s.empty() ? "" : " (did you mean '" + s + "'?)"));

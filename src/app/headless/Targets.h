@@ -23,9 +23,10 @@
 namespace headless {
 
 // Malformed scenario or a name that can never resolve: the run stops with exit code 2.
+// The message stays printable on one line whatever bytes the scenario quoted.
 class BadInput : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit BadInput(const std::string& message) : std::runtime_error(engine::Printable(message)) {}
 };
 
 struct Resolved {

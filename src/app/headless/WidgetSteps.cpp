@@ -97,6 +97,7 @@ void RegisterWidgetSteps() {
     CheckTarget(step["slider"], "slider");
     if (!step.contains("value") || !step["value"].is_number())
       throw BadInput("a \"slider\" step needs \"value\": a number");
+    RequireFloat(step["value"], "\"value\" of a slider step");
     if (!run) return;
     ui::Slider* s = WidgetAt<ui::Slider>(r, step["slider"], index, "slider");
     if (s && !s->IsInteractable()) Refused(r, step["slider"], index, "slider", *s);
@@ -131,7 +132,7 @@ void RegisterWidgetSteps() {
       if (key == "move" || key == "look") {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
           throw BadInput("input." + key + " takes [x, y]");
-        math::Vec2 value(v[0].get<float>(), v[1].get<float>());
+        math::Vec2 value(RequireFloat(v[0], "input." + key), RequireFloat(v[1], "input." + key));
         (key == "move" ? scripted.move : scripted.look) = value;
       } else if (key == "keys") {
         if (!v.is_array()) throw BadInput("input.keys takes a list of key names, e.g. [\"L\"]");

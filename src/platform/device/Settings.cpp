@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/device/AddressCheck.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace device {
@@ -93,6 +94,7 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 }
 
 std::optional<Settings> Reject(std::string message, std::string* error) {
+  message = engine::Printable(message);
   engine::Log::Error(message);
   if (error) *error = std::move(message);
   return std::nullopt;
@@ -101,23 +103,18 @@ std::optional<Settings> Reject(std::string message, std::string* error) {
 }  // namespace
 
 std::optional<Settings> Settings::Load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) {
-    return Reject(file.string() + ": cannot read the settings file (check the path given with --assets)",
-                  error);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) {
+      return Reject(file.string() + ": cannot read the settings file (check the path given with --assets)",
+                    error);
+    }
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's message carries the line and column; its "[json.exception...] " prefix is noise here.
-    std::string what = e.what();
-    if (const std::size_t cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
-    return Reject(file.string() + ": not valid JSON: " + what, error);
-  }
-  return FromJson(std::move(document), file.string(), error);
+  std::string why;
+  std::optional<nlohmann::json> document = engine::ReadJsonFile(file, &why);
+  if (!document) return Reject(why, error);
+  return FromJson(std::move(*document), file.string(), error);
 }
 
 std::optional<Settings> Settings::FromJson(nlohmann::json document, std::string_view source,

@@ -144,10 +144,25 @@ void Content::AddData(const std::string& name, Json data) {
   data_.erase(name);
 }
 
+std::optional<std::string> Content::UnfitAssetName(std::string_view name) {
+  if (name.empty()) return "an empty name";
+  if (name.size() > Registry::kMaxNameLength)
+    return "a name of " + std::to_string(name.size()) + " bytes (at most " +
+           std::to_string(Registry::kMaxNameLength) + ")";
+  // A name is one file in its folder: no folder part, no way up, nothing hidden.
+  if (name.front() == '.' || name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+    return "not a plain file name (no '/', '\\' or leading '.'; it must stay inside the assets folder)";
+  return std::nullopt;
+}
+
 std::optional<std::filesystem::path> Content::AssetFile(const char* folder, std::string_view name,
                                                         std::string* hint) const {
   if (assetsDir_.empty()) {
     if (hint) *hint = " (no assets folder)";
+    return std::nullopt;
+  }
+  if (auto why = UnfitAssetName(name)) {
+    if (hint) *hint = " (" + *why + ")";
     return std::nullopt;
   }
   std::filesystem::path path = assetsDir_ / folder / (std::string(name) + ".json");
@@ -160,18 +175,15 @@ std::optional<std::filesystem::path> Content::AssetFile(const char* folder, std:
 }
 
 Json Content::ReadJsonFile(const std::filesystem::path& path) const {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error(path.string() + ": cannot be read");
-  try {
-    return Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw std::runtime_error(path.string() + ": not valid JSON: " + e.what());
-  }
+  std::string error;
+  std::optional<Json> j = engine::ReadJsonFile(path, &error);
+  if (!j) throw std::runtime_error(error);
+  return std::move(*j);
 }
 
 bool Content::HasScene(const std::string& name) const {
   if (scenes_.count(name) || sceneBuilders_.count(name)) return true;
-  if (assetsDir_.empty()) return false;
+  if (assetsDir_.empty() || UnfitAssetName(name)) return false;
   std::error_code ec;
   return std::filesystem::exists(assetsDir_ / "scenes" / (name + ".json"), ec);
 }
@@ -187,6 +199,7 @@ void Content::BuildScene(const std::string& name) {
     scene = it->second;
     file = "scene " + name;
   } else {
+    if (auto why = UnfitAssetName(name)) throw std::runtime_error("no scene '" + name + "': " + *why);
     std::filesystem::path path = assetsDir_ / "scenes" / (name + ".json");
     std::error_code ec;
     if (assetsDir_.empty() || !std::filesystem::exists(path, ec))
@@ -295,6 +308,9 @@ std::unique_ptr<GameObject> Content::BuildObject(const Json& j, const ReadContex
       if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
         cc.Fail("a component is {\"type\": \"TypeName\", fields...}");
       std::string typeName = cj["type"].get<std::string>();
+      if (typeName.size() > Registry::kMaxNameLength)
+        cc.Child("type").Fail("a component type name is at most " + std::to_string(Registry::kMaxNameLength) +
+                              " bytes, got one of " + std::to_string(typeName.size()));
       const TypeInfo* type = Registry::Global().Find(typeName);
       if (!type || type->category != TypeInfo::Category::kComponent) {
         std::string suggestion = Registry::Global().Suggest(typeName);
@@ -402,6 +418,9 @@ std::vector<std::string> Content::ValidateAll(const SceneCheck& sceneCheck) {
     std::sort(out.begin(), out.end());
     return out;
   };
+  if (files("data").empty() && files("templates").empty() && files("scenes").empty())
+    return {assetsDir_.string() +
+            ": holds no JSON file in scenes/, templates/ or data/ (is this the assets folder?)"};
   for (auto& path : files("data")) {
     try {
       Json j = ReadJsonFile(path);

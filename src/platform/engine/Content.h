@@ -81,6 +81,8 @@ class Content {
   std::unique_ptr<GameObject> BuildObject(const Json& j, const ReadContext& ctx, Resolver& resolver);
   // Builds and resolves a scene file's roots, detached; throws std::runtime_error naming `file`.
   std::vector<std::unique_ptr<GameObject>> BuildSceneRoots(const Json& scene, const std::string& file);
+  // Why `name` cannot name a file of the assets folder, or nothing when it can.
+  static std::optional<std::string> UnfitAssetName(std::string_view name);
   std::optional<std::filesystem::path> AssetFile(const char* folder, std::string_view name,
                                                  std::string* hint) const;
   Json ReadJsonFile(const std::filesystem::path& path) const;

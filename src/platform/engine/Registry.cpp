@@ -99,9 +99,20 @@ void FieldTraits<int>::Read(const Json& j, int& out, const ReadContext& ctx) {
   ctx.Fail("expected a whole number, got " + std::string(j.type_name()) + " " + j.dump());
 }
 
+namespace {
+// A JSON number as a float field's value; one beyond float range would turn into infinity (and from there
+// into NaN positions in physics), so it is refused.
+float FloatOf(const Json& j, const ReadContext& ctx) {
+  const double d = j.get<double>();
+  if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+    ctx.Fail("number " + j.dump() + " is outside the range of a float field (at most 3.4e38 either way)");
+  return static_cast<float>(d);
+}
+}  // namespace
+
 void FieldTraits<float>::Read(const Json& j, float& out, const ReadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, got " + std::string(j.type_name()) + " " + j.dump());
-  out = j.get<float>();
+  out = FloatOf(j, ctx);
 }
 
 void FieldTraits<double>::Read(const Json& j, double& out, const ReadContext& ctx) {
@@ -127,7 +138,7 @@ void ReadFloats(const Json& j, float* out, std::size_t min, std::size_t max, con
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number())
       ctx.Child(i).Fail(std::string("expected a number in ") + what + ", got " + j[i].dump());
-    out[i] = j[i].get<float>();
+    out[i] = FloatOf(j[i], ctx.Child(i));
   }
 }
 }  // namespace
@@ -656,6 +667,7 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string Registry::Suggest(std::string_view name) const {
+  if (name.size() > kMaxNameLength) return {};
   std::string best;
   std::size_t bestDistance = 4;
   for (auto& t : types_) {

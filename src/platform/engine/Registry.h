@@ -44,6 +44,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonText.h"
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -54,11 +55,12 @@ class TypeInfo;
 class Registry;
 struct Template;
 
-// A fault in content: `pointer` is the JSON pointer of the offending value, `what()` names the fix.
+// A fault in content: `pointer` is the JSON pointer of the offending value, `what()` names the fix. Both
+// are kept printable: a key or value quoted from a file may hold a NUL, a line break or a stray byte.
 class ContentError : public std::runtime_error {
  public:
-  ContentError(std::string pointer, const std::string& message)
-      : std::runtime_error(message), pointer_(std::move(pointer)) {}
+  ContentError(const std::string& pointer, const std::string& message)
+      : std::runtime_error(Printable(message)), pointer_(Printable(pointer)) {}
   const std::string& pointer() const { return pointer_; }
 
  private:
@@ -599,6 +601,8 @@ class Registry {
   const TypeInfo* Find(std::type_index type) const;
   // Names close to `name` for error messages ("did you mean ...").
   std::string Suggest(std::string_view name) const;
+  // Longer names are refused before any "did you mean" search, whose cost grows with the name.
+  static constexpr std::size_t kMaxNameLength = 256;
   const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
  private:

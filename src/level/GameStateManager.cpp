@@ -5,6 +5,7 @@
 #include "foundations/PlayerPrefsManager.h"
 #include "level/EnemyManager.h"
 #include "level/LevelManager.h"
+#include "level/LevelStats.h"
 #include "level/Visibility.h"
 #include "platform/analytics/DefaultReporter.h"
 #include "platform/engine/Engine.h"
@@ -131,7 +132,8 @@ void GameStateManager::SkipTheLevel() {
     engine::Log::Info("GameStateManager: the level is already complete; a further skip pays nothing");
     return;
   }
-  if (infoDialoge) infoDialoge->ShowInformation("Level Completed !", {skipLevel, levelFailScreen, gamePauseScreen});
+  if (infoDialoge)
+    infoDialoge->ShowInformation("Level Completed !", {skipLevel, levelFailScreen, gamePauseScreen});
   // The player paid for this end with a video: it replaces a fail or time-over end already on screen.
   skipPaying_ = true;
   LevelCompleted();
@@ -243,6 +245,7 @@ void GameStateManager::TimeDown() {
 
 void GameStateManager::TimeFailed() {
   if (!BeginEnd("time-over")) return;
+  if (LevelStats::instance) LevelStats::instance->ShowFail(/*timeOver=*/true);
   engine().SetTimeScale(1);
   timeCheck = false;
   SetShown(levelFailScreen, true);
@@ -281,6 +284,7 @@ void GameStateManager::LevelCompleted() {
 
   const int total = GetTotalCash();
   SetLabel(currentEarnedCash, "Cash earned : " + std::to_string(total));
+  if (LevelStats::instance) LevelStats::instance->ShowComplete();
   Prefs::SetCash(total);
   SetShown(nextButton, !LastLevelOfStory());
   SetShown(levelCompletedScreen, true);
@@ -317,6 +321,7 @@ void GameStateManager::LevelFailed() {
   timeCheck = false;
   if (!BeginEnd("fail")) return;
   ReportLevelEvent("level_fail_");
+  if (LevelStats::instance) LevelStats::instance->ShowFail(/*timeOver=*/false);
   SetShown(levelFailScreen, true);
   engine().SetTimeScale(0);
   SetShown(timesUpText, false);

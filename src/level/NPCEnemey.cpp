@@ -4,6 +4,8 @@
 #include "level/EnemyManager.h"
 #include "level/GameStateManager.h"
 #include "platform/engine/Log.h"
+#include "platform/fps/DamageReceiver.h"
+#include "platform/fps/NpcAi.h"
 
 namespace game {
 
@@ -18,7 +20,13 @@ void NPCEnemey::OnStart() {
 
 void NPCEnemey::Dead() {
   if (EnemyManager::instance) EnemyManager::instance->EnemyDead(&gameObject());
-  if (PlayerPrefsManager::GetGameMode() == 1) {
+  // A kill by the player's squad (an NPC of the player's side) counts toward the victory above but pays
+  // no kill bonus.
+  const auto* receiver = gameObject().GetComponent<fps::DamageReceiver>();
+  const engine::GameObject* killer = receiver ? receiver->lastAttacker.Get() : nullptr;
+  const auto* killerAi = killer ? killer->GetComponent<fps::NpcAi>() : nullptr;
+  const bool bySquad = killerAi && killerAi->faction != 0;
+  if (PlayerPrefsManager::GetGameMode() == 1 && !bySquad) {
     PlayerPrefsManager::SetCash(kKillCash);
     if (GameStateManager::instance)
       GameStateManager::instance->SetObjectiveInGameplay("You got 10 cash", kKillMessageSeconds);

@@ -200,7 +200,7 @@ void MineExplosion::DamageByLayer(engine::GameObject& taker) {
     }
     case physics::kPlayer:
       if (auto* player = taker.GetComponent<fps::PlayerController>())
-        player->ApplyDamage(explosionDamage, centre);
+        player->ApplyDamage(explosionDamage, centre, fps::DamageCause::Blast);
       break;
     case physics::kWorld:
       if (auto* breakable = DamageReceiver::Find(taker, DamageKind::Breakable))

@@ -8,6 +8,7 @@
 // instead (the schedule is reset once when that happens).
 #include <cmath>
 
+#include "level/LevelStats.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
@@ -119,6 +120,7 @@ void WeaponBehavior::Fire() {
   if (FPSWalkerComponent && FPSWalkerComponent->holdingObject) return;
   shootStartTime = now;
   shooting = true;
+  if (gunShot && LevelStats::instance) LevelStats::instance->RecordShot();
   doReleaseFire = false;
   if (gunShot && !silentShots && mainCamTransform)
     fps::NoiseEvents::ReportShot(engine(), CamPosition(), shotHearingRadius);

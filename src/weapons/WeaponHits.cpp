@@ -10,6 +10,7 @@
 //    pulled 0.2 toward the camera for the first three flesh hits of a shot pass only (a shotgun blast
 //    bleeds three times but all its pellets deal damage); anything else shows its impact and, unless the
 //    collider is a trigger volume, a bullet mark.
+#include "level/LevelStats.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/DamageReceiver.h"
 #include "platform/fps/ImpactEffects.h"
@@ -51,12 +52,14 @@ void WeaponBehavior::HitObject(const physics::ColliderHit& hit, math::Vec3 direc
           character && NpcEnabled(target)) {
         character->ApplyDamage(damageAmt, directionArg, attackerPos, &gameObject(), true, false, nullptr, 0);
         notice();
+        if (LevelStats::instance) LevelStats::instance->RecordHit(false, character->dead);
       }
       if (fps::DamageReceiver* zone = fps::DamageReceiver::Find(target, fps::DamageKind::BodyPart)) {
         fps::DamageReceiver* owner = zone->HealthOwner();
         if (owner && NpcEnabled(owner->gameObject())) {
           zone->ApplyDamage(damageAmt, directionArg, attackerPos, &gameObject(), true, false);
           notice();
+          if (LevelStats::instance) LevelStats::instance->RecordHit(zone->isHead, owner->dead);
         }
       }
       break;

@@ -215,7 +215,7 @@ TEST_F(WindowTest, ClickOnTheViewCapturesTheMouseAndHidesTheTouchControls) {
 // on the SCOPE touch button toggles the zoom; the rig narrows the field of view and the scope covers the
 // view outside its lens, with the reticle's thick bars on the horizontal.
 TEST_F(WindowTest, TappingScopeZoomsAndShowsTheScopeOverlay) {
-  const int scopeX = static_cast<int>(0.76f * kWidth), scopeY = static_cast<int>(0.78f * kHeight);
+  const int scopeX = static_cast<int>(0.93f * kWidth), scopeY = static_cast<int>(0.27f * kHeight);
   const e2e::RunOptions level{.atFrame = 60, .extraArgs = {"--story", "1", "--level", "1"}};
   e2e::RunOptions zoomed = level;
   zoomed.inputScript = R"({"events": [{"frame": 2, "touch": "down", "id": 1, "at": [)" +
@@ -369,7 +369,8 @@ TEST_F(WindowTest, ARewardedVideoCoversTheScreenAndItsCloseButtonEndsIt) {
            std::to_string(frame + 2) + R"(, "mouse": "up"})";
   };
   const std::string toVideo = Click(10, 790, 34) + ", " + Click(16, 746, 460) + ", " + Click(22, 530, 430);
-  const std::vector<std::string> levelArgs = {"--story", "1", "--level", "1"};
+  // A fixed step: the video counts unscaled frame time, which a loaded machine would otherwise stretch.
+  const std::vector<std::string> levelArgs = {"--story", "1", "--level", "1", "--dt", "0.0166667"};
   const e2e::Picture playing = Shoot({.assets = LONGSHOT_ASSETS, .atFrame = 40,
                                       .inputScript = R"({"events": [)" + toVideo + "]}",
                                       .extraArgs = levelArgs});

@@ -7,6 +7,7 @@
 
 #include "foundations/PlayerPrefsManager.h"
 #include "platform/ads/AdsModule.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/store/DefaultStore.h"
@@ -280,6 +281,18 @@ TEST_F(AdsManagerTest, PurposeCodesOutsideTheTableRaiseNothingAndRewardToFalseCl
   a.RewardToFalse();
   for (int p = 1; p <= 7; ++p)
     EXPECT_FALSE(*a.FlagOf(p)) << p;
+}
+
+TEST_F(AdsManagerTest, ARaisedFlagWaitsAcrossASceneLoadForItsConsumer) {
+  AdsManager& a = Start();
+  engine_->content().AddScene("Menus", nlohmann::json::parse(R"({"objects": [{"name": "Canvas"}]})"));
+  a.mainMenuReward = true;
+  ASSERT_TRUE(engine_->LoadScene("Menus"));
+  Run(0.3f);
+  EXPECT_EQ(engine_->activeSceneName(), "Menus");
+  EXPECT_EQ(AdsManager::instance.Get(), &a);
+  EXPECT_TRUE(a.mainMenuReward);
+  EXPECT_TRUE(a.isFbRewardedVideoLoaded);  // its videos came along
 }
 
 TEST_F(AdsManagerTest, OneServiceSurvivesLoadsAndASecondCopyRemovesItself) {

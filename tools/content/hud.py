@@ -13,8 +13,12 @@ GSM = "GameState#GameStateManager"
 
 WHITE = (1, 1, 1, 1)
 SHADOW = (0, 0, 0, 0.75)
-DIM = (0, 0, 0, 0.55)
+# HUD panels: a dark slate rather than a see-through black, so that over the scope's black mask a panel
+# still reads as one whole panel and is not cut at the lens's edge.
+DIM = (0.1, 0.12, 0.15, 0.82)
 GOLD = (1, 0.84, 0.25, 1)
+# Readout captions: large and bright enough to read at a glance on a phone, a shade below the values.
+CAPTION = (0.95, 0.95, 0.9, 1)
 
 
 def readout(name, anchor, offset_min, offset_max, value, size, caption, extra=None, optional=False,
@@ -34,11 +38,11 @@ def readout(name, anchor, offset_min, offset_max, value, size, caption, extra=No
     value_obj = label_obj("Value", rect((ax, ay), (ax, ay), offset_min, offset_max), value, size, WHITE, align,
                           extra=value_extra, active=hidden)
     if optional:
-        value_obj["children"] = [label_obj("Caption", rect((0, 0), (1, 0), (0, -20), (0, 0)), caption, 14,
-                                           (1, 1, 1, 0.8), align)]
+        value_obj["children"] = [label_obj("Caption", rect((0, 0), (1, 0), (0, -22), (0, 0)), caption, 18,
+                                           CAPTION, align)]
         return obj(name, children=[shadow, value_obj])
-    caption_obj = label_obj("Caption", rect((ax, ay), (ax, ay), (offset_min[0], offset_min[1] - 20),
-                                            (offset_max[0], offset_min[1])), caption, 14, (1, 1, 1, 0.8), align)
+    caption_obj = label_obj("Caption", rect((ax, ay), (ax, ay), (offset_min[0], offset_min[1] - 24),
+                                            (offset_max[0], offset_min[1])), caption, 18, CAPTION, align)
     return obj(name, children=[caption_obj, shadow, value_obj])
 
 
@@ -63,8 +67,22 @@ def briefing():
 
 def hud_canvas():
     gameplay = obj("Gameplay", components=[stretch()], children=[
-        obj("PainFade", active=False,
-            components=[stretch(), image((0.75, 0.05, 0.02, 0.6), raycast=False)]),
+        # Being hit reddens the screen's edges only: the middle, where the scope's view is, stays clear.
+        obj("PainFade", active=False, components=[stretch()], children=[
+            obj("Top", components=[rect((0, 0), (1, 0.18)), image((0.75, 0.05, 0.02, 0.6), "EdgeTop", raycast=False)]),
+            obj("Bottom", components=[rect((0, 0.82), (1, 1)),
+                                      image((0.75, 0.05, 0.02, 0.6), "EdgeBottom", raycast=False)]),
+            obj("Left", components=[rect((0, 0), (0.12, 1)), image((0.75, 0.05, 0.02, 0.6), "EdgeLeft", raycast=False)]),
+            obj("Right", components=[rect((0.88, 0), (1, 1)),
+                                     image((0.75, 0.05, 0.02, 0.6), "EdgeRight", raycast=False)]),
+        ]),
+        # Where the last hit came from: one arrowhead around the crosshair (ahead, behind, left, right).
+        obj("HitDirection", components=[centred(0.5, 0.5, 220, 220)], children=[
+            obj(name, active=False, components=[centred(ax, ay, w, h), image((1, 0.2, 0.12, 0.9), sprite, raycast=False)])
+            for name, ax, ay, w, h, sprite in (("Front", 0.5, 0, 40, 24, "ChevronUp"),
+                                               ("Back", 0.5, 1, 40, 24, "ChevronDown"),
+                                               ("Left", 0, 0.5, 24, 40, "ChevronLeft"),
+                                               ("Right", 1, 0.5, 24, 40, "ChevronRight"))]),
         obj("Crosshair", components=[centred(0.5, 0.5, 30, 30), image(WHITE, "Crosshair", raycast=False)]),
         obj("HitMarker", active=False,
             components=[centred(0.5, 0.5, 40, 40), image((1, 0.25, 0.2, 1), "HitMarker", raycast=False)]),
@@ -76,12 +94,18 @@ def hud_canvas():
             label_obj("TimeText", stretch(), "05:00", 30, WHITE),
         ]),
         button("PauseButton", centred(0.5, 0, 96, 46, dx=150, dy=34), "PAUSE", GSM, "PauseGame",
-               color=(0.1, 0.1, 0.12, 0.7), size=18),
+               color=DIM, size=18),
         label_obj("Message", centred(0.5, 0.24, 900, 48), "", 26, GOLD, active=False),
+        # The kill call over the crosshair, and the count of enemies still out there under the timer.
+        label_obj("KillBanner", centred(0.5, 0.5, 420, 48, dy=-90), "", 34, GOLD, active=False),
+        panel("EnemiesLeft", rect((0, 0), (0, 0), (16, 236), (196, 268)), DIM, [
+            label_obj("Text", stretch(), "", 20, WHITE),
+        ]),
         briefing(),
         readout("Health", (0, 1), (20, -62), (200, -16), "100", 36, "HEALTH"),
-        readout("Ammo", (0.62, 1), (-90, -62), (90, -16), "0", 36, "AMMO", extra=[comp("AmmoReadout")],
-                align="MiddleCenter"),
+        # The ammunition beside the health, clear of the gun's model, with the weapon's name beside it.
+        readout("Ammo", (0, 1), (150, -62), (310, -16), "0", 36, "AMMO", extra=[comp("AmmoReadout")]),
+        label_obj("WeaponName", rect((0, 1), (0, 1), (320, -56), (560, -20)), "", 22, CAPTION, "MiddleLeft"),
         readout("Hunger", (0, 1), (210, -62), (300, -16), "0", 28, "HUNGER", optional=True),
         readout("Thirst", (0, 1), (310, -62), (400, -16), "0", 28, "THIRST", optional=True),
         readout("Wave", (1, 0), (-420, 24), (-260, 64), "1", 28, "WAVE", optional=True),
@@ -93,7 +117,7 @@ def hud_canvas():
         # auto-fire switch shows and hides it), so it draws nothing of its own.
         obj("FireButton", components=[centred(0.88, 0.70, 130, 130), image((1, 1, 1, 0), raycast=False)]),
         obj("AutoFire", components=[rect((0, 0), (0, 0), (16, 188), (196, 226)),
-                                    image((0, 0, 0, 0.45), "Panel"),
+                                    image(DIM, "Panel"),
                                     comp("Toggle", isOn=False,
                                          onValueChanged=[{"target": "HUD#PlayerUIManager", "call": "ToggleAutoFire"}])],
             children=[label_obj("Label", rect((0, 0), (1, 1), (42, 0), (-6, 0)), "AUTO FIRE", 16, WHITE,
@@ -179,10 +203,12 @@ def screens_canvas():
         backdrop(),
         box([
             title("MISSION COMPLETE", (0.45, 1, 0.5, 1)),
-            label_obj("Cash", centred(0.5, 0.5, 520, 40, dy=-60), "Cash earned : 0", 28, GOLD),
-            label_obj("Hint", centred(0.5, 0.5, 520, 30, dy=-10), "Every target down. Move on to the next job.", 18,
+            label_obj("Cash", centred(0.5, 0.5, 520, 40, dy=-82), "Cash earned : 0", 28, GOLD),
+            label_obj("Stats", centred(0.5, 0.5, 560, 28, dy=-46), "", 20, WHITE),
+            label_obj("Accuracy", centred(0.5, 0.5, 560, 28, dy=-18), "", 20, WHITE),
+            label_obj("Hint", centred(0.5, 0.5, 520, 26, dy=12), "Every target down. Move on to the next job.", 16,
                       (1, 1, 1, 0.8)),
-            button("DoubleReward", centred(0.5, 0.5, 280, 48, dy=45), "DOUBLE REWARD", GSM, "SetTrue",
+            button("DoubleReward", centred(0.5, 0.5, 280, 48, dy=52), "DOUBLE REWARD", GSM, "SetTrue",
                    ["Screens/DoubleReward"], color=dialogs.GOLD_BUTTON),
             *row([("Next", "NEXT", "NextButton", None, PRIMARY),
                   ("Retry", "RETRY", "RetryButton", None, NEUTRAL),
@@ -197,6 +223,7 @@ def screens_canvas():
                    box([
                        title("MISSION FAILED", (1, 0.35, 0.3, 1)),
                        label_obj("TimesUp", centred(0.5, 0.5, 520, 40, dy=-76), "Time Over.", 28, GOLD, active=False),
+                       label_obj("Reason", centred(0.5, 0.5, 560, 24, dy=-50), "", 20, WHITE, active=False),
                        obj("Radial", components=[centred(0.5, 0.5, 84, 84, dy=0),
                                                  image((1, 1, 1, 0.85), "Ring", raycast=False, fillAmount=1,
                                                        fillMethod="Radial360", fillOrigin=2, fillClockwise=True)]),
@@ -300,8 +327,16 @@ def game_state(music=True):
     )
     if music:
         gsm["bgMusicAudioSource"] = "GameState/Music#AudioSource"
-    comps = [gsm, comp("AudioSource", playOnAwake=False, volume=1)]
-    children = [obj("Click", components=[comp("AudioSource", clip="click", playOnAwake=False, volume=0.8)])]
+    stats = comp("LevelStats", statsText="Screens/LevelComplete/Box/Stats#Text",
+                 accuracyText="Screens/LevelComplete/Box/Accuracy#Text",
+                 failReasonText="Screens/LevelFail/Box/Reason#Text", enemiesLeftText="HUD/Gameplay/EnemiesLeft/Text#Text",
+                 killBanner="HUD/Gameplay/KillBanner#Text", callSound="GameState/Calls#AudioSource",
+                 hitDirection="HUD/Gameplay/HitDirection", weaponNameText="HUD/Gameplay/WeaponName#Text",
+                 headshotClip="headshot", killClip="hit_marker",
+                 playerHitClip="player_hit")
+    comps = [gsm, stats, comp("AudioSource", playOnAwake=False, volume=1)]
+    children = [obj("Click", components=[comp("AudioSource", clip="click", playOnAwake=False, volume=0.8)]),
+                obj("Calls", components=[comp("AudioSource", playOnAwake=False, volume=1)])]
     if music:
         children.append(obj("Music", components=[comp("AudioSource", clip="music_loop", loop=True, isMusic=True,
                                                       playOnAwake=True, volume=0.35)]))
@@ -321,8 +356,9 @@ def npc_groups(story_children=(), faction_children=(), wave_children=()):
         waveText=g + "Wave/Value#Text", waveTextShadow=g + "Wave/Shadow#Text",
         warmupText=g + "Warmup/Value#Text", warmupTextShadow=g + "Warmup/Shadow#Text",
         warmupObj=g + "Warmup/Value", warmupObjShadow=g + "Warmup/Shadow")])
+    war = obj("War", components=[comp("FactionWar", squadTemplate="Squad", squadSize=3)])
     return obj("NpcGroups", children=[obj("StoryMode", children=list(story_children)),
-                                      obj("FactionWar", active=False, children=list(faction_children)),
+                                      obj("FactionWar", active=False, children=[war, *faction_children]),
                                       obj("WaveSurvival", active=False, children=[waves, *wave_children])])
 
 

@@ -421,6 +421,8 @@ def gear_selection():
         obj("Stats", components=[stretch()], children=bars),
         label_obj("RotHint", centred(0.5, 1, 400, 30, dy=-200), "Drag to turn the gun", 18, SOFT),
         *controls,
+        # The tip line under the bottom row of buttons.
+        label_obj("Tip", rect((0, 1), (1, 1), (24, -26), (-24, 0)), " ", 14, SOFT, extra=[comp("Tips")]),
         guide,
         need_cash,
         loading_panel(p),

@@ -5,6 +5,7 @@ From the plaza every district is in rifle range; from one district to the one ac
 
 Axes: +Z north, +X east; a yaw of 0 faces north."""
 
+import props
 from content_lib import PALETTE, Solids, block, building, comp, obj, renderer, shaped_block, template_ref
 from level_lib import Area, effects, ground, level_objects, loader, perimeter, sky
 from hud import game_state, hud_canvas, npc_groups, pause_menu, screens_canvas
@@ -186,6 +187,18 @@ def environment(solids):
         building(solids, "Depot", -68, -70, 14, 7, 12, "metal", "roof", windows=False),
     ]
     c.append(obj("Town", children=corners))
+
+    # Parked cars on the side streets, lamps round the plaza, a fence behind the fuel depot.
+    streets = [
+        props.car(solids, "CarNorthEast", 22, 31, 0, [0.62, 0.12, 0.1]),
+        props.car(solids, "CarWest", -22, 8, 180, [0.85, 0.85, 0.82]),
+        props.car(solids, "CarSouthWest", -22, -31, 0, [0.16, 0.3, 0.55]),
+        props.car(solids, "VanDepot", 28, -46, 90, [0.9, 0.9, 0.88], van=True),
+        props.lamp("LampNorthWest", -8, 14), props.lamp("LampNorthEast", 8, 14),
+        props.lamp("LampSouthWest", -8, -17, yaw=180), props.lamp("LampSouthEast", 8, -17, yaw=180),
+        props.fence("DepotFence", (-20, -70), (20, -70)),
+    ]
+    c.append(obj("Streets", children=streets))
     c.extend(sky([48, -35, 0], [1, 0.95, 0.85, 1], [0.42, 0.45, 0.5, 1], [0.66, 0.72, 0.78, 1], 0.0045))
     return obj("Environment", active=False, children=c)
 

@@ -6,6 +6,7 @@ lies at the gate guard's booth, or along the cliff road.
 Axes: +Z north, +X east; a yaw of 0 faces north."""
 
 import figures
+import props
 from content_lib import Solids, block, building, comp, obj, renderer
 from weapons import WALK_IN_LAYER
 from level_lib import Area, effects, ground, level_objects, loader, perimeter, sky
@@ -143,6 +144,14 @@ def environment(solids):
         block(solids, "Guardrail", [-47, 0.5, 30], [0.4, 1, 20], "metal"),
     ]))
     c.append(obj("Barrels", children=[barrel("Barrel%d" % i, p) for i, p in enumerate(BARRELS)]))
+    # Outside the gate: the guards' van and a car, lamps on the gate posts' line, a fence along the cliff road.
+    c.append(obj("Roadside", children=[
+        props.car(solids, "GuardVan", -16, -44, 90, [0.3, 0.34, 0.24], van=True),
+        props.car(solids, "CarRoad", 16, -50, 0, [0.72, 0.66, 0.5]),
+        props.lamp("GateLampWest", -9.5, -30, yaw=180),
+        props.lamp("GateLampEast", 9.5, -30, yaw=180),
+        props.fence("CliffFence", (-52, -30), (-52, 0)),
+    ]))
     c.extend(sky([40, 30, 0], [1, 0.9, 0.75, 1], [0.46, 0.42, 0.38, 1], [0.78, 0.7, 0.6, 1], 0.005))
     return obj("Environment", active=False, children=c)
 

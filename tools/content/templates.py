@@ -94,7 +94,7 @@ def enemy():
                  onDeath=[{"target": "Enemy#NPCEnemey", "call": "Dead"}]),
             comp("NpcAi", enabled=False, walkSpeed=1.5, runSpeed=3.5, sightRange=45, fieldOfView=120,
                  eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6,
-                 warnSound="Enemy#AudioSource", warnGlint="Enemy/Rifle/Muzzle/Glint"),
+                 warnSound="Enemy#AudioSource", warnClip="shout", warnGlint="Enemy/Rifle/Muzzle/Glint"),
             comp("NpcAttacker", enabled=False, damage=8, accuracy=0.7, maxSpread=8, fireInterval=1.0,
                  range=40, muzzle="Enemy/Rifle/Muzzle", fireSound="Enemy#AudioSource"),
             comp("MinimapMarker", enabled=False, color=[0.9, 0.15, 0.1, 1], icon="Arrow", size=9),
@@ -171,8 +171,44 @@ def ads_manager():
     }
 
 
+# The player's squad in a faction war: friendly soldiers in a blue-grey uniform with a bright cap, so that
+# they never read as the olive, black, maroon and navy enemies.
+SQUAD_LOOK = figures.style([0.28, 0.42, 0.62], trousers=[0.2, 0.26, 0.34], gear=[0.9, 0.75, 0.2], headgear="cap",
+                           vest=True, gloves=[0.15, 0.15, 0.15])
+
+
+def squad():
+    """A member of the player's squad: the enemy's body and gun on the player's side (NpcAi faction 1),
+    switched on from the start, fighting the nearest enemy it can see. Not an NPCEnemey: it is not in the
+    enemy registry, so its death changes nothing but the fight. Its hit zones are on the enemy layer, which
+    the enemies' shots reach in a faction war, and it shows green on the minimap."""
+    bone_objects, bones = figures.parts(SQUAD_LOOK, rifle=True, zones=True, layer=figures.ENEMY_LAYER, tag="Squad")
+    mask = (1 << 0) | (1 << 1) | (1 << figures.ENEMY_LAYER)
+    return obj(
+        "Squad",
+        tag="Squad",
+        layer=13,
+        components=[
+            comp("CharacterController", radius=0.3, height=1.5, center=[0, 0.75, 0], stepOffset=0.35,
+                 slopeLimit=45, skinWidth=0.05),
+            comp("DamageReceiver", kind="Character", hitPoints=150),
+            comp("NpcAi", faction=1, targetNearestHostile=True, walkSpeed=1.5, runSpeed=3.5, sightRange=45,
+                 fieldOfView=160, eyeHeight=1.6, attackRange=30, loseTargetTime=5, searchTime=6),
+            comp("NpcAttacker", damage=12, accuracy=0.65, maxSpread=8, fireInterval=1.1, range=40, attackMask=mask,
+                 muzzle="Squad/Rifle/Muzzle", fireSound="Squad#AudioSource"),
+            comp("MinimapMarker", color=[0.2, 0.9, 0.35, 1], icon="Arrow", size=9),
+            comp("AudioSource", clip="shot_rifle", playOnAwake=False, spatialBlend=1, minDistance=5,
+                 maxDistance=250, volume=0.7),
+            comp("Animator", controller=figures.soldier_controller()),
+            figures.figure_component(bones),
+        ],
+        children=bone_objects,
+    )
+
+
 ALL = {
     "AdsManager": ads_manager,
+    "Squad": squad,
     "Player": player,
     "Enemy": enemy,
     "Mine": mine,

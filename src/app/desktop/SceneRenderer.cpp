@@ -92,6 +92,7 @@ struct SceneRenderer::Frame {
   math::Vec3 sunColor{0};
   bool shadows = false;
   bool surfaceDetail = false, clouds = false;
+  float shadowOffset = 0.04f;  // metres the shadow lookup moves out along the normal
   math::Mat4 lightViewProj{1};
   math::Vec3 fogColor{0};
   float fogDensity = 0;
@@ -112,7 +113,8 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource
        U("uShadowTaps"),   U("uLightCount"),     U("uLightPosition[0]"), U("uLightColor[0]"),
        U("uLightSpot[0]"), U("uCameraPosition"), U("uCameraForward"),    U("uFogColor"),
        U("uFogDensity"),   U("uFarFade"),        U("uSoftQuad"),         U("uModelScale"),
-       U("uSurfaces"),     U("uSurfaceLayer"),   U("uSurfaceScale"),     U("uSurfaceDetail")};
+       U("uSurfaces"),     U("uSurfaceLayer"),   U("uSurfaceScale"),     U("uSurfaceDetail"),
+       U("uShadowOffset")};
   return true;
 }
 
@@ -330,6 +332,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
     const math::Mat4 lightView = glm::lookAt(math::Vec3(0), travel, up);
     math::Vec3 c = math::Vec3(lightView * math::Vec4(centre, 1));
     const float texel = 2 * radius / static_cast<float>(shadowSize_);
+    f.shadowOffset = 1.5f * texel;
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const math::Mat4 lightProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
@@ -570,6 +573,7 @@ void SceneRenderer::SetLitFrame(const Frame& f) {
   glActiveTexture(GL_TEXTURE0);
   glUniform1f(litU().shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   glUniform1i(litU().shadowTaps, shadowTaps_);
+  glUniform1f(litU().shadowOffset, f.shadowOffset);
   glUniform1i(litU().lightCount, f.lightCount);
   glUniform4fv(litU().lightPosition, kMaxShaderLights, glm::value_ptr(f.lightPosition[0]));
   glUniform4fv(litU().lightColor, kMaxShaderLights, glm::value_ptr(f.lightColor[0]));

@@ -15,6 +15,7 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uModelScale;  // the model's scale along its own axes: surfaces are laid out in metres
+uniform float uShadowOffset;  // metres
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLight;
@@ -28,8 +29,9 @@ void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
-  // Offsetting the shadow lookup along the normal keeps lit faces free of self-shadowing stripes.
-  vLight = uLightViewProj * vec4(world.xyz + vNormal * 0.04, 1.0);
+  // Offsetting the shadow lookup along the normal by a texel and a half of the shadow map keeps lit faces
+  // free of self-shadowing stripes at every map size, without lifting shadows off their casters.
+  vLight = uLightViewProj * vec4(world.xyz + vNormal * uShadowOffset, 1.0);
   gl_Position = uViewProj * world;
 }
 )";

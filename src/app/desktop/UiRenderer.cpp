@@ -55,7 +55,24 @@ gui::Rect Inset(const gui::Rect& r, float by) {
   return {r.x + by, r.y + by, std::max(0.0f, r.width - 2 * by), std::max(0.0f, r.height - 2 * by)};
 }
 
-enum class Shape { kRect, kRounded, kEllipse, kRing, kCrosshair, kHitMarker, kCheck, kUnknown };
+enum class Shape {
+  kRect,
+  kRounded,
+  kEllipse,
+  kRing,
+  kCrosshair,
+  kHitMarker,
+  kCheck,
+  kEdgeTop,
+  kEdgeBottom,
+  kEdgeLeft,
+  kEdgeRight,
+  kChevronUp,
+  kChevronDown,
+  kChevronLeft,
+  kChevronRight,
+  kUnknown
+};
 
 Shape ShapeOf(std::string_view sprite) {
   if (sprite.empty() || sprite == "Rect") return Shape::kRect;
@@ -67,6 +84,17 @@ Shape ShapeOf(std::string_view sprite) {
   if (sprite == "Crosshair") return Shape::kCrosshair;
   if (sprite == "HitMarker") return Shape::kHitMarker;
   if (sprite == "Check" || sprite == "Checkmark") return Shape::kCheck;
+  // Edges: the colour at the named side of the rectangle, fading to nothing across it (a damage vignette
+  // that leaves the middle of the screen clear).
+  if (sprite == "EdgeTop") return Shape::kEdgeTop;
+  if (sprite == "EdgeBottom") return Shape::kEdgeBottom;
+  if (sprite == "EdgeLeft") return Shape::kEdgeLeft;
+  if (sprite == "EdgeRight") return Shape::kEdgeRight;
+  // Chevrons: a filled arrowhead pointing to the named side (where a shot came from).
+  if (sprite == "ChevronUp") return Shape::kChevronUp;
+  if (sprite == "ChevronDown") return Shape::kChevronDown;
+  if (sprite == "ChevronLeft") return Shape::kChevronLeft;
+  if (sprite == "ChevronRight") return Shape::kChevronRight;
   return Shape::kUnknown;
 }
 
@@ -144,13 +172,14 @@ void UiRenderer::FillFan(ImDrawList& list, ImU32 color) {
 void UiRenderer::DrawShape(ImDrawList& list, std::string_view sprite, const gui::Rect& r, ImU32 color) {
   const float s = std::min(r.width, r.height);
   const ImVec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  switch (ShapeOf(sprite)) {
+  const Shape shape = ShapeOf(sprite);
+  switch (shape) {
     case Shape::kUnknown:
       if (unknownSprites_.find(sprite) == unknownSprites_.end()) {
         unknownSprites_.emplace(sprite);
         engine::Log::Warning("ui: no picture named '" + std::string(sprite) +
                              "'; it is drawn as a plain rectangle (shapes: Rect, Rounded, Circle, Ring, "
-                             "Crosshair, HitMarker, Check)");
+                             "Crosshair, HitMarker, Check, Edge*, Chevron*)");
       }
       [[fallthrough]];
     case Shape::kRect:
@@ -192,6 +221,30 @@ void UiRenderer::DrawShape(ImDrawList& list, std::string_view sprite, const gui:
     }
     case Shape::kCheck:
       CheckMark(list, r, color);
+      return;
+    case Shape::kEdgeTop:
+    case Shape::kEdgeBottom:
+    case Shape::kEdgeLeft:
+    case Shape::kEdgeRight: {
+      const ImU32 clear = color & ~IM_COL32_A_MASK;
+      const bool top = shape == Shape::kEdgeTop, bottom = shape == Shape::kEdgeBottom;
+      const bool left = shape == Shape::kEdgeLeft, right = shape == Shape::kEdgeRight;
+      // Corners in ImGui's order: upper left, upper right, lower right, lower left.
+      list.AddRectFilledMultiColor(Min(r), Max(r), top || left ? color : clear, top || right ? color : clear,
+                                   bottom || right ? color : clear, bottom || left ? color : clear);
+      return;
+    }
+    case Shape::kChevronUp:
+      list.AddTriangleFilled({r.x, r.y + r.height}, {c.x, r.y}, {r.x + r.width, r.y + r.height}, color);
+      return;
+    case Shape::kChevronDown:
+      list.AddTriangleFilled({r.x, r.y}, {r.x + r.width, r.y}, {c.x, r.y + r.height}, color);
+      return;
+    case Shape::kChevronLeft:
+      list.AddTriangleFilled({r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, c.y}, color);
+      return;
+    case Shape::kChevronRight:
+      list.AddTriangleFilled({r.x, r.y}, {r.x + r.width, c.y}, {r.x, r.y + r.height}, color);
       return;
   }
 }

@@ -53,9 +53,7 @@ AdsModule::~AdsModule() {
   }
   wake_.notify_all();
   worker_.join();
-  if (video_) {
-    if (auto* audio = engine_.Find<audio::AudioModule>()) audio->SetMuted(mutedBefore_);
-  }
+  // The engine is going away with its other modules (some perhaps already gone): nothing to unmute.
 }
 
 void AdsModule::AtMain(double delay, Action action) {

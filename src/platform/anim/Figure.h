@@ -105,7 +105,8 @@ class Figure : public engine::Component {
   engine::Ref<Animator> animator;  // found on the object or above it when unset
 
   // Reports.
-  std::string clipName;  // the clip now playing
+  // The clip now playing; a figure without an Animator plays the clip named here (a posed statue).
+  std::string clipName;
 
   // The clip `name` names, if any.
   static bool ClipByName(std::string_view name, Clip& out);

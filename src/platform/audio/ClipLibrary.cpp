@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace audio {
@@ -388,6 +389,57 @@ Clip HitMarker() {
   return s.Finish("hit_marker", 0.6f);
 }
 
+Clip Headshot() {
+  // The headshot call: a bright two-note chime over a metallic ping, unmistakable over gunfire and unlike
+  // the plain hit tick.
+  Synth s(0.5, 305);
+  s.Add(Ping(0.0, 0.7f, 2600, 0.05));
+  s.Add(Ping(0.0, 0.25f, 5300, 0.03));
+  for (auto [at, freq] : {std::pair{0.02, 1318.5}, std::pair{0.12, 1760.0}}) {
+    Synth::Tone note;
+    note.start = at;
+    note.freqFrom = freq;
+    note.amp = 0.6f;
+    note.length = 0.3;
+    note.env = {.attack = 0.003, .hold = 0.03, .decay = 0.09, .release = 0.04};
+    s.Add(note);
+  }
+  return s.Finish("headshot", 0.8f);
+}
+
+Clip PlayerHit() {
+  // Being hit: a low body thud with a short, dull crack on top, felt more than heard.
+  Synth s(0.35, 306);
+  Synth::Tone thud;
+  thud.freqFrom = 120;
+  thud.freqTo = 55;
+  thud.amp = 1.0f;
+  thud.env = {.attack = 0.002, .hold = 0.01, .decay = 0.07, .release = 0.03};
+  s.Add(thud);
+  s.Add(NoiseBurst(0.0, 0.6f, 0.001, 0.03, Filter::kLowPass, 1800, 400));
+  return s.Finish("player_hit", 0.85f);
+}
+
+Clip Shout() {
+  // An enemy's shout on noticing the player: two gruff, falling vowel-like bursts ("hey!").
+  Synth s(0.6, 307);
+  for (auto [at, from, to] : {std::tuple{0.0, 240.0, 180.0}, std::tuple{0.22, 260.0, 170.0}}) {
+    Synth::Tone voice;
+    voice.start = at;
+    voice.length = 0.2;
+    voice.wave = Wave::kSaw;
+    voice.freqFrom = from;
+    voice.freqTo = to;
+    voice.amp = 0.7f;
+    voice.vibratoHz = 7;
+    voice.vibratoDepth = 0.02;
+    voice.env = {.attack = 0.02, .hold = 0.1, .decay = 0.08, .release = 0.04};
+    voice.filter = {Filter::kBandPass, 900, 650, 1.5};
+    s.Add(voice);
+  }
+  return s.Finish("shout", 0.7f);
+}
+
 Clip Footstep() {
   // A boot on dirt: a dull heel thud, then the scuff and crunch of grit under the sole.
   Synth s(0.25, 304);
@@ -621,10 +673,10 @@ namespace {
 
 using Maker = Clip (*)();
 // In kNames order.
-constexpr Maker kMakers[] = {ShotSniper, ShotMarksman, ShotRifle,  ShotSmg,   ShotShotgun,
-                             ShotHeavy,  ShotSilenced, EmptyClick, Reload,    ReloadShell,
-                             Bolt,       Beep,         Click,      Explosion, Alarm,
-                             Win,        Lose,         HitMarker,  Footstep,  MusicLoop};
+constexpr Maker kMakers[] = {ShotSniper,   ShotMarksman, ShotRifle, ShotSmg,     ShotShotgun, ShotHeavy,
+                             ShotSilenced, EmptyClick,   Reload,    ReloadShell, Bolt,        Beep,
+                             Click,        Explosion,    Alarm,     Win,         Lose,        HitMarker,
+                             Footstep,     MusicLoop,    Headshot,  PlayerHit,   Shout};
 static_assert(std::size(kMakers) == ClipLibrary::kNames.size());
 
 }  // namespace
@@ -658,7 +710,8 @@ void ClipLibrary::Make(const Clip& clip) const {
 
 void ClipLibrary::MakeAll() const {
   // The longest to make go first, so no thread is left with a long job at the end.
-  static constexpr int kOrder[] = {19, 13, 15, 0, 5, 14, 16, 1, 4, 2, 8, 10, 3, 6, 9, 18, 7, 11, 17, 12};
+  static constexpr int kOrder[] = {19, 13, 15, 0,  5, 14, 16, 1, 4,  2,  8, 10,
+                                   3,  6,  22, 20, 9, 21, 18, 7, 11, 17, 12};
   static_assert(std::size(kOrder) == kNames.size());
   ParallelFor(static_cast<int>(kNames.size()),
               [this](int i) { Make(clips_[static_cast<std::size_t>(kOrder[i])]); });

@@ -27,16 +27,16 @@ namespace audio {
 
 class ClipLibrary {
  public:
-  static constexpr std::array<std::string_view, 20> kNames = {
-      "shot_sniper", "shot_marksman", "shot_rifle",  "shot_smg",  "shot_shotgun",
-      "shot_heavy",  "shot_silenced", "empty_click", "reload",    "reload_shell",
-      "bolt",        "beep",          "click",       "explosion", "alarm",
-      "win",         "lose",          "hit_marker",  "footstep",  "music_loop"};
+  static constexpr std::array<std::string_view, 23> kNames = {
+      "shot_sniper",   "shot_marksman", "shot_rifle", "shot_smg",     "shot_shotgun", "shot_heavy",
+      "shot_silenced", "empty_click",   "reload",     "reload_shell", "bolt",         "beep",
+      "click",         "explosion",     "alarm",      "win",          "lose",         "hit_marker",
+      "footstep",      "music_loop",    "headshot",   "player_hit",   "shout"};
 
   // Each clip's length in frames at Clip::kDefaultSampleRate, in kNames order: what its synthesis makes.
-  static constexpr std::array<std::size_t, 20> kFrames = {91200, 62400, 36000,  19200, 52800, 72000, 14400,
-                                                          5760,  57600, 16800,  38400, 6720,  1680,  144000,
-                                                          96000, 86400, 110400, 3840,  12000, 384000};
+  static constexpr std::array<std::size_t, 23> kFrames = {
+      91200, 62400,  36000, 19200, 52800,  72000, 14400, 5760,   57600, 16800, 38400, 6720,
+      1680,  144000, 96000, 86400, 110400, 3840,  12000, 384000, 24000, 16800, 28800};
 
   ClipLibrary();
   ClipLibrary(const ClipLibrary&) = delete;

@@ -127,6 +127,7 @@ bool DamageReceiver::Take(const DamageInfo& info, bool throughHead) {
   lastExplosion = info.explosion;
   lastDirection = info.direction;
   lastAttackerPosition = info.attackerPosition;
+  lastAttacker.Reset(info.attacker);
   hitPoints -= info.amount;
   if (hitPoints <= 0) Die(info);
   return true;
@@ -271,7 +272,7 @@ void DamageReceiver::Explode() {
           receiver->ApplyDamage(explosionDamage);
       }
     } else if (PlayerController* player = obj.GetComponentInParent<PlayerController>()) {
-      if (once(reached, player)) player->ApplyDamage(explosionDamage, centre);
+      if (once(reached, player)) player->ApplyDamage(explosionDamage, centre, DamageCause::Blast);
     } else if (Damageable* other = obj.GetComponent<Damageable>()) {
       if (auto* asComponent = dynamic_cast<engine::Component*>(other);
           asComponent && once(reached, asComponent))

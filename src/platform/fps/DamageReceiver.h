@@ -60,6 +60,8 @@ class DamageReceiver : public engine::Component, public Damageable {
   bool lastExplosion = false;
   math::Vec3 lastDirection{0, 0, 0};
   math::Vec3 lastAttackerPosition{0, 0, 0};
+  // The attacking object of the last damage (the weapon, an NPC), or none.
+  engine::Ref<engine::GameObject> lastAttacker;
 
   // --- BodyPart --------------------------------------------------------------------------------------------
   engine::Ref<DamageReceiver> owner;

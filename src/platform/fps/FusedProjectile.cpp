@@ -175,7 +175,7 @@ void FusedProjectile::Explode() {
     }
   for (Take& t : players_)
     if (auto* p = dynamic_cast<PlayerController*>(t.taker.Get())) {
-      p->ApplyDamage(explosionDamage * t.falloff, center);
+      p->ApplyDamage(explosionDamage * t.falloff, center, DamageCause::Blast);
       ++takersReached;
     }
   if (hurtCharacter && fromPlayer)

@@ -187,7 +187,8 @@ void MovementController::Tick() {
     if (!wasGrounded_) {
       float drop = highestY_ - y;
       if (useFallDamage && drop > fallDamageThreshold && player)
-        player->ApplyDamage((drop - fallDamageThreshold) * fallDamageMultiplier, transform().position());
+        player->ApplyDamage((drop - fallDamageThreshold) * fallDamageMultiplier, transform().position(),
+                            DamageCause::Fall);
     }
     jumping = false;
     highestY_ = y;

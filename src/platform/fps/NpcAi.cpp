@@ -2,6 +2,7 @@
 
 #include "platform/widgets/MinimapMarker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -55,6 +56,9 @@ void NpcAi::Describe(engine::TypeBuilder<NpcAi>& b) {
       .Field("fieldOfView", &NpcAi::fieldOfView)
       .Field("eyeHeight", &NpcAi::eyeHeight)
       .Field("sightMask", &NpcAi::sightMask)
+      .Field("faction", &NpcAi::faction)
+      .Field("targetNearestHostile", &NpcAi::targetNearestHostile)
+      .Field("retargetInterval", &NpcAi::retargetInterval)
       .Field("hearingMultiplier", &NpcAi::hearingMultiplier)
       .Field("attackRange", &NpcAi::attackRange)
       .Field("loseTargetTime", &NpcAi::loseTargetTime)
@@ -167,8 +171,40 @@ std::optional<math::Vec3> NpcAi::TargetPoint() const {
 bool NpcAi::TargetDead() const {
   const engine::GameObject* t = target.Get();
   if (!t) return true;
-  const auto* player = t->GetComponent<PlayerController>();
-  return player && player->dead;
+  if (const auto* player = t->GetComponent<PlayerController>()) return player->dead;
+  if (const auto* npc = t->GetComponent<NpcAi>()) return npc->state == NpcState::Dead;
+  return false;
+}
+
+void NpcAi::Retarget(double now) {
+  if (now < nextRetarget_) return;
+  nextRetarget_ = now + std::max(retargetInterval, 0.05f);
+  std::vector<std::pair<float, engine::GameObject*>> hostiles;
+  const math::Vec3 here = transform().position();
+  auto consider = [&](engine::GameObject* o) {
+    if (o && o->activeInHierarchy()) hostiles.emplace_back(glm::length(o->transform().position() - here), o);
+  };
+  if (faction == 0)
+    if (engine::GameObject* p = engine().FindWithTag(kPlayerTag); p)
+      if (const auto* pc = p->GetComponent<PlayerController>(); !pc || !pc->dead) consider(p);
+  for (NpcAi* other : engine().FindAll<NpcAi>())
+    if (other != this && other->faction != faction && other->state != NpcState::Dead && other->enabled())
+      consider(&other->gameObject());
+  std::sort(hostiles.begin(), hostiles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (hostiles.empty()) return;
+  // Sight costs a line cast: only the few nearest are tried.
+  const engine::Ref<engine::GameObject> previous = target;
+  const bool previousAlive = previous && !TargetDead();
+  for (std::size_t i = 0; i < hostiles.size() && i < 4; ++i) {
+    target.Reset(hostiles[i].second);
+    if (CanSeeTarget()) return;
+  }
+  target = previousAlive ? previous : engine::Ref<engine::GameObject>(hostiles.front().second);
+  // The player's side moves up on the nearest hostile it cannot see yet, instead of waiting to be found.
+  if (faction != 0 && (state == NpcState::Idle || state == NpcState::Patrol || state == NpcState::Search)) {
+    lastKnownTargetPosition = hostiles.front().second->transform().position();
+    state = NpcState::Chase;
+  }
 }
 
 bool NpcAi::CanSeeTarget() const {
@@ -252,7 +288,10 @@ void NpcAi::Tick() {
   if (state == NpcState::Dead) return;
   const float dt = engine().time().deltaTime;
   const double now = engine().time().time;
-  if (!target) target.Reset(engine().FindWithTag(kPlayerTag));
+  if (targetNearestHostile)
+    Retarget(now);
+  else if (!target && faction == 0)
+    target.Reset(engine().FindWithTag(kPlayerTag));
 
   if (TargetDead() && (state == NpcState::Chase || state == NpcState::Attack || state == NpcState::Search)) {
     targetVisible = false;

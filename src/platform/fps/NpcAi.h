@@ -34,9 +34,15 @@
 // never) is a notice: the NPC plays `warnClip` once on `warnSound` (a shout), shows `warnGlint` (a glint
 // at its muzzle) for `reactionTime` seconds, and picks a cover spot within `coverRadius` metres (a point
 // from which its eye sees the target while a body-high line to it is blocked by the world). It fires no
-// shot before `reactionTime` has passed and it has reached that spot (or spent 2 s more trying). With `burstShots` above 0 it pauses
-// `burstPause` seconds after every burst of that many shots. All of these default to off (0, empty), so
-// an NPC behaves as before until the game sets them.
+// shot before `reactionTime` has passed and it has reached that spot (or spent 2 s more trying). With
+// `burstShots` above 0 it pauses `burstPause` seconds after every burst of that many shots. All of these
+// default to off (0, empty), so an NPC behaves as before until the game sets them.
+//
+// Sides. `faction` 0 fights the player (an enemy), 1 fights with the player (a squad member). With
+// `targetNearestHostile` (faction war) the target is re-chosen every `retargetInterval` seconds: the
+// nearest living hostile in sight — for side 0 the player and side 1's NPCs, for side 1 side 0's NPCs —
+// else the nearest living one; side 1 moves up on the nearest hostile it cannot see yet. Without it the
+// target is the player, as before. A target NPC that died is no longer pursued.
 //
 // Death. When the DamageReceiver on the object dies: state Dead, movement stops, the Animator (if any)
 // gets the trigger "Die", every collider on the object and below it is switched off (shots pass through
@@ -112,6 +118,12 @@ class NpcAi : public engine::Component {
   std::string warnClip;
   engine::Ref<engine::GameObject> warnGlint;
 
+  // --- sides (see Sides)
+  // -------------------------------------------------------------------------------------
+  int faction = 0;
+  bool targetNearestHostile = false;
+  float retargetInterval = 0.5f;
+
   // --- collaborators (found on the object at creation when unset) -----------------------------------------
   engine::Ref<engine::GameObject> target;
   engine::Ref<NpcAttacker> attacker;
@@ -155,10 +167,12 @@ class NpcAi : public engine::Component {
   static void Describe(engine::TypeBuilder<NpcAi>& b);
 
  private:
+  double nextRetarget_ = -1;
   engine::Sequence FallOver();
   math::Vec3 Eye() const;
   std::optional<math::Vec3> TargetPoint() const;
   bool TargetDead() const;
+  void Retarget(double now);
   void Perceive(double now);
   void StepPatrol(float dt, double now);
   void StepChase(double now);

@@ -1,4 +1,6 @@
 #include "platform/fps/NpcAttacker.h"
+#include "platform/fps/DamageReceiver.h"
+#include "platform/fps/NpcAi.h"
 
 #include <cmath>
 
@@ -85,11 +87,19 @@ bool NpcAttacker::FireAt(engine::GameObject& target) {
   engine::GameObject& struck = hit->gameObject();
   if (effects) effects->ImpactEffect(hit->collider, hit->point, true, false, hit->normal);
   if (PlayerController* player = struck.GetComponentInParent<PlayerController>()) {
-    player->ApplyDamage(damage, origin);
+    player->ApplyDamage(damage, origin, DamageCause::Shot);
     ++hits;
     return true;
   }
-  if (struck.layer() == physics::kEnemy) return false;  // no friendly fire
+  if (struck.layer() == physics::kEnemy) {
+    // An NPC never hurts its own side; in a faction war a shot at the other side's NPC hits it.
+    const auto* shooter = gameObject().GetComponent<NpcAi>();
+    if (auto* victim = struck.GetComponentInParent<NpcAi>();
+        shooter && victim && victim->faction != shooter->faction)
+      if (DamageReceiver* receiver = victim->damageReceiver.Get())
+        receiver->ApplyDamage(damage, direction, origin, &gameObject(), false, false);
+    return false;
+  }
   if (Damageable* other = struck.GetComponent<Damageable>()) other->ApplyDamage(damage);
   return false;
 }

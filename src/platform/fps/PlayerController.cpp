@@ -32,9 +32,12 @@ void SetLabel(const engine::Ref<engine::GameObject>& object, const std::string& 
     if (auto* label = object->GetComponent<ui::Text>()) label->SetText(text);
 }
 
+// The object's image and those below it: a pain fade may be a set of edge pictures that keep the middle of
+// the screen (the scope's view) clear.
 void SetAlpha(const engine::Ref<engine::GameObject>& object, float alpha) {
   if (object)
-    if (auto* image = object->GetComponent<ui::Image>()) image->color.a = alpha;
+    for (auto* image : object->GetComponentsInChildren<ui::Image>(true))
+      image->color.a = alpha;
 }
 
 void EnsureReadout(const engine::Ref<engine::GameObject>& object) {
@@ -192,11 +195,12 @@ void PlayerController::UpdateHud() {
   }
 }
 
-void PlayerController::ApplyDamage(float amount, math::Vec3 from) {
+void PlayerController::ApplyDamage(float amount, math::Vec3 from, DamageCause cause) {
   if (dead || invulnerable || !(amount > 0)) return;
   health -= amount;
   lastDamageTime = static_cast<float>(engine().time().time);
   lastDamageFrom = from;
+  lastDamageCause = cause;
   if (health <= 0) Die();
 }
 
@@ -316,6 +320,7 @@ void PlayerController::Describe(engine::TypeBuilder<PlayerController>& b) {
       .Field("hitMarkerTime", &PlayerController::hitMarkerTime)
       .Field("lastDamageTime", &PlayerController::lastDamageTime)
       .Field("lastDamageFrom", &PlayerController::lastDamageFrom)
+      .Field("lastDamageCause", &PlayerController::lastDamageCause)
       .Field("painFadeTime", &PlayerController::painFadeTime)
       .Field("painFadeAlpha", &PlayerController::painFadeAlpha)
       .Field("gameType", &PlayerController::gameType)
@@ -360,6 +365,12 @@ void PlayerController::Describe(engine::TypeBuilder<PlayerController>& b) {
   // After InputState (-100), before the movement (-50): the zoom state it sets this frame refuses a sprint.
   b.ExecutionOrder(-60);
 }
+
+[[maybe_unused]] static const bool kDamageCauseNames =
+    engine::RegisterEnum<DamageCause>({{"Other", DamageCause::Other},
+                                       {"Shot", DamageCause::Shot},
+                                       {"Blast", DamageCause::Blast},
+                                       {"Fall", DamageCause::Fall}});
 
 LONGSHOT_REGISTER(PlayerController);
 

@@ -30,6 +30,9 @@
 
 namespace fps {
 
+// What hurt the player: an enemy's bullet, a blast (mine, barrel, grenade), a fall, or anything else.
+enum class DamageCause { Other, Shot, Blast, Fall };
+
 class AmmoReadout;
 class CameraRig;
 class InputState;
@@ -85,6 +88,8 @@ class PlayerController : public engine::Component, public HudRefs {
   // Game time of the last damage taken; -1 before the first. `lastDamageFrom` is where it came from.
   float lastDamageTime = -1;
   math::Vec3 lastDamageFrom{0, 0, 0};
+  // What dealt the last damage; the fail screen names what killed the player.
+  DamageCause lastDamageCause = DamageCause::Other;
   // The pain overlay (painFadeObj) shows at `painFadeAlpha` when damage is taken and fades out over
   // `painFadeTime` seconds.
   float painFadeTime = 0.8f;
@@ -114,7 +119,7 @@ class PlayerController : public engine::Component, public HudRefs {
   // ------------------------------------------------------------------------------------------- Takes
   // `amount` of health (ignored while invulnerable or dead, or for amount <= 0). `from` is the attacker's
   // position (for the pain notice). Reaching 0 kills the player (see Death above).
-  void ApplyDamage(float amount, math::Vec3 from);
+  void ApplyDamage(float amount, math::Vec3 from, DamageCause cause = DamageCause::Other);
   // ApplyDamage from the player's own position (bindable: no vector arguments in bindings).
   void TakeDamage(float amount);
   // Adds `amount` of health up to maximumHealth; a dead player is not healed.

@@ -51,12 +51,14 @@ struct TouchLayout {
   // Hit-tested in this order; the first button whose circle holds the finger takes it.
   std::vector<ButtonSpot> buttons = {
       {.button = Button::kFire, .center = {0.88f, 0.70f}, .radius = 0.09f, .dragLooks = true},
-      {.button = Button::kZoom, .center = {0.76f, 0.78f}, .radius = 0.065f},
-      {.button = Button::kReload, .center = {0.92f, 0.45f}, .radius = 0.055f},
+      // SCOPE and RELOAD up the right edge, clear of the gun's model in the lower middle of the view.
+      {.button = Button::kZoom, .center = {0.93f, 0.27f}, .radius = 0.065f},
+      {.button = Button::kReload, .center = {0.93f, 0.47f}, .radius = 0.055f},
       {.button = Button::kJump, .center = {0.94f, 0.90f}, .radius = 0.055f},
       {.button = Button::kCrouch, .center = {0.84f, 0.92f}, .radius = 0.05f},
       {.button = Button::kNextWeapon, .center = {0.80f, 0.09f}, .radius = 0.05f},
-      {.button = Button::kMenu, .center = {0.95f, 0.08f}, .radius = 0.045f},
+      // Hidden: the HUD's PAUSE is the one pause control on screen (the menu input, Escape, still works).
+      {.button = Button::kMenu, .center = {0.95f, 0.08f}, .radius = 0.045f, .visible = false},
   };
 
   // The spot of a button, or null when the layout has none.

@@ -5,10 +5,17 @@
 // markers, with the markers' patrol routes, switched on by the enemy population. Several enemies share a
 // marker, so crowds form as they do in play; placing enemies on a spacious grid would under-report the
 // character mover, whose cost grows with the neighbours each capsule sweeps past.
+//
+// Each case also counts the heap allocations of its steady frames ("allocs" and "bytes" a frame): this
+// program replaces the global operator new, so every allocation of the game's code and of the libraries
+// that allocate through it (the standard library, Bullet's C++ parts) is counted.
 #include <benchmark/benchmark.h>
 #include "BuildPaths.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "app/headless/Session.h"
 #include "foundations/PlayerPrefsManager.h"
@@ -19,6 +26,61 @@
 #include "platform/fps/PlayerController.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedInput.h"
+
+// The replacements below pair malloc with free by design; GCC cannot see that they replace the standard
+// pair and warns at every inlined delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<std::uint64_t> gAllocations{0};
+std::atomic<std::uint64_t> gAllocatedBytes{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  gAllocatedBytes.fetch_add(size, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  gAllocatedBytes.fetch_add(size, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return operator new(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -60,10 +122,15 @@ void BM_LevelFrameFiring(benchmark::State& state) {
   in.SetScripted(fire);
   for (int i = 0; i < 60; ++i)
     session->Frame();  // past the population's activation delay, and the first steps off the markers
+  const std::uint64_t allocationsBefore = gAllocations.load();
+  const std::uint64_t bytesBefore = gAllocatedBytes.load();
   for (auto _ : state) {
     in.SetScripted(fire, input::ScriptedStart::kContinue);
     session->Frame();
   }
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["allocs"] = static_cast<double>(gAllocations.load() - allocationsBefore) / frames;
+  state.counters["bytes"] = static_cast<double>(gAllocatedBytes.load() - bytesBefore) / frames;
   state.counters["enemies"] = static_cast<double>(eng.FindAll<fps::NpcAi>().size());
 }
 BENCHMARK(BM_LevelFrameFiring)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);

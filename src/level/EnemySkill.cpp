@@ -33,7 +33,7 @@ EnemySkill EnemySkill::For(int difficulty, int level, int levelCount) {
   const auto d = static_cast<std::size_t>(std::clamp(difficulty, 0, 3));
   const float late =
       levelCount > 1
-          ? std::clamp(static_cast<float>(level - 1) / static_cast<float>(levelCount - 1), 0.0f, 1.0f)
+          ? std::clamp((static_cast<float>(level) - 1) / static_cast<float>(levelCount - 1), 0.0f, 1.0f)
           : 0.0f;
   EnemySkill skill;
   skill.accuracy = std::min(1.0f, kAccuracy[d] + kLateAccuracy * late);

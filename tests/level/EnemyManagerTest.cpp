@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LevelTestSupport.h"
 #include "foundations/PlayerPrefsManager.h"
 #include "level/EnemySkill.h"
@@ -96,6 +98,10 @@ TEST(EnemySkillTest, HarderAndLaterIsSharper) {
   // Values outside the stored range read as the nearest setting.
   EXPECT_FLOAT_EQ(game::EnemySkill::For(7, 1, 12).accuracy, game::EnemySkill::For(3, 1, 12).accuracy);
   EXPECT_FLOAT_EQ(game::EnemySkill::For(-1, 1, 12).accuracy, game::EnemySkill::For(0, 1, 12).accuracy);
+  // A stored level out of range (a corrupt store) reads as the first or the last, without overflow.
+  EXPECT_FLOAT_EQ(game::EnemySkill::For(1, std::numeric_limits<int>::min(), 12).accuracy, first.accuracy);
+  EXPECT_FLOAT_EQ(game::EnemySkill::For(1, std::numeric_limits<int>::max(), 12).accuracy,
+                  game::EnemySkill::For(1, 12, 12).accuracy);
 }
 
 TEST_F(EnemyManagerTest, TheLastDeathSchedulesTheCompleteScreen) {

@@ -76,8 +76,19 @@ void Frontend::Draw() {
   window_.DrawableSize(width, height);
   const render::Camera* camera = SceneRenderer::ViewCamera(engine_);
   const bool scope = ScopeShown(camera);
-  const render::ViewOptions& options = engine_.Get<render::RenderModule>().view;
-  const ViewTarget::Target target = view_.Begin(width, height, options);
+  const auto& renderModule = engine_.Get<render::RenderModule>();
+  const render::ViewOptions& options = renderModule.view;
+  // Screenshot runs keep the asked height: what they show must not depend on how busy the machine is.
+  render::ViewOptions view = options;
+  if (!screenshotFile_) {
+    const render::Quality& quality = renderModule.quality;
+    const int asked = options.renderHeight > 0 ? options.renderHeight : height;
+    view.renderHeight = renderScale_.Height(asked, engine_.time().unscaledDeltaTime,
+                                            1.0 / quality.HeldFrameRate(), quality.MinRenderScale());
+  } else {
+    renderScale_.Reset();
+  }
+  const ViewTarget::Target target = view_.Begin(width, height, view);
   scene_.Draw(engine_, camera, target.width, target.height,
               {.viewModel = !scope, .framebuffer = target.framebuffer});
   if (target.offscreen) view_.Present(width, height, options.colorGrading);
@@ -97,8 +108,9 @@ void Frontend::Draw() {
   if (const auto* gui = engine_.Find<gui::GuiModule>()) ui_.DrawGui(list, gui->gui());
   // A video on screen covers the game's own controls as well.
   const auto* adsModule = engine_.Find<ads::AdsModule>();
-  if (auto* input = engine_.Find<input::InputModule>();
-      input && input->system().TouchControlsEnabled() && !input_.captured() && !(adsModule && adsModule->videoPlaying()))
+  if (auto* input = engine_.Find<input::InputModule>(); input && input->system().TouchControlsEnabled() &&
+                                                        !input_.captured() &&
+                                                        !(adsModule && adsModule->videoPlaying()))
     ui_.DrawTouchControls(list, input->touchControls());
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

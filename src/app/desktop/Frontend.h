@@ -2,7 +2,8 @@
 // One frame's picture: the 3D view (SceneRenderer, at the render size the settings ask for: ViewTarget), then
 // the 2D layers (UiRenderer) through an ImGui draw list — the scope when the camera is zoomed, the canvases,
 // the immediate-mode GUI's last pass and the touch controls — and the screenshot when its frame comes. Runs
-// inside the engine's drawing phase.
+// inside the engine's drawing phase. The 3D view's height follows RenderScale, holding the quality level's
+// frame rate (never above what the settings ask for); screenshot runs keep the asked height.
 //
 // The scope shows, and the view model (the first-person weapon) is left out, while the main camera's
 // CameraRig is zoomed: its field of view has closed at least
@@ -17,6 +18,7 @@
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/desktop/ViewTarget.h"
+#include "app/desktop/core/RenderScale.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -63,6 +65,7 @@ class Frontend {
   Fonts fonts_;
   SceneRenderer scene_;
   ViewTarget view_;
+  RenderScale renderScale_;
   int viewWidth_ = 0, viewHeight_ = 0;
   UiRenderer ui_;
   bool imgui_ = false;

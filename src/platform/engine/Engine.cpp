@@ -343,19 +343,24 @@ void Engine::Book(Timer timer) {
 void Engine::RunResumePhase() {
   const std::uint64_t frame = time_.frameCount;
   if (!nextFrame_.empty()) {
-    std::vector<std::shared_ptr<detail::SequenceState>> ready;
-    std::vector<std::shared_ptr<detail::SequenceState>> later;
+    auto& ready = readyScratch_;
+    auto& later = laterScratch_;
+    ready.clear();
+    later.clear();
     for (auto& s : nextFrame_) {
       if (s->finished || s->wait != detail::WaitKind::kNextFrame) continue;
       (s->waitFrame < frame ? ready : later).push_back(s);
     }
-    nextFrame_ = std::move(later);
+    nextFrame_.swap(later);
+    later.clear();
     for (auto& s : ready)
       if (s->wait == detail::WaitKind::kNextFrame) Resume(s);
+    ready.clear();
   }
 
   // Due waits and calls in due-time order; anything booked in this very frame waits for a later one.
-  std::vector<Timer> deferred;
+  auto& deferred = deferredScratch_;
+  deferred.clear();
   inResumePhase_ = true;
   while (!timers_.empty() && timers_.front().due <= time_.time + kTimeEpsilon) {
     std::pop_heap(timers_.begin(), timers_.end(), TimerLater{});
@@ -387,6 +392,7 @@ void Engine::RunResumePhase() {
   inResumePhase_ = false;
   for (auto& t : deferred)
     Book(std::move(t));
+  deferred.clear();
   for (auto& t : booked_)
     Book(std::move(t));
   booked_.clear();
@@ -394,18 +400,23 @@ void Engine::RunResumePhase() {
 
 void Engine::RunEndOfFrame() {
   const std::uint64_t frame = time_.frameCount;
-  std::vector<std::shared_ptr<detail::SequenceState>> ready;
-  std::vector<std::shared_ptr<detail::SequenceState>> later;
+  if (endOfFrame_.empty()) return;
+  auto& ready = readyScratch_;
+  auto& later = laterScratch_;
+  ready.clear();
+  later.clear();
   for (auto& s : endOfFrame_) {
     if (s->finished || s->wait != detail::WaitKind::kEndOfFrame) continue;
     (s->waitFrame <= frame ? ready : later).push_back(s);
   }
-  endOfFrame_ = std::move(later);
+  endOfFrame_.swap(later);
+  later.clear();
   // Waits begun while this phase runs belong to the next frame's end.
   for (auto& s : ready) {
     if (s->wait != detail::WaitKind::kEndOfFrame) continue;
     Resume(s);
   }
+  ready.clear();
 }
 
 // --- activation -------------------------------------------------------------------------------------------

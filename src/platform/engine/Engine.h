@@ -291,6 +291,9 @@ class Engine {
   std::vector<std::shared_ptr<detail::SequenceState>> nextFrame_;
   std::vector<std::shared_ptr<detail::SequenceState>> endOfFrame_;
   std::vector<std::shared_ptr<detail::SequenceState>> loadWaits_;
+  // Scratch of the resume and end-of-frame phases, kept so that a steady frame allocates nothing.
+  std::vector<std::shared_ptr<detail::SequenceState>> readyScratch_, laterScratch_;
+  std::vector<Timer> deferredScratch_;
 
   std::unique_ptr<Content> content_;
   std::string activeScene_;

@@ -73,7 +73,8 @@ bool NpcAttacker::FireAt(engine::GameObject& target) {
   if (audio::AudioSource* sound = fireSound.Get()) sound->PlayOneShot(sound->resolvedClip());
   if (anim::Animator* a = gameObject().GetComponent<anim::Animator>()) a->SetTrigger(kFireTrigger);
 
-  const std::vector<physics::Collider*> own = gameObject().GetComponentsInChildren<physics::Collider>();
+  std::vector<physics::Collider*>& own = ownColliders_;
+  gameObject().GetComponentsInChildren<physics::Collider>(own);
   auto hit = physics::Physics(eng).Raycast({.origin = origin,
                                             .direction = direction,
                                             .maxDistance = range,

@@ -21,6 +21,8 @@
 #include "platform/math/Math.h"
 #include "platform/physics/Layers.h"
 
+#include <vector>
+
 namespace audio {
 class AudioSource;
 }
@@ -58,6 +60,9 @@ class NpcAttacker : public engine::Component {
   math::Vec3 MuzzlePosition() const;
 
   static void Describe(engine::TypeBuilder<NpcAttacker>& b);
+
+ private:
+  std::vector<physics::Collider*> ownColliders_;  // kept between shots, so that a shot allocates nothing
 };
 
 }  // namespace fps

@@ -26,6 +26,11 @@ struct Quality {
   // edges, 1 is a quarter of the cost.
   int ShadowTaps() const { return level >= kHigh ? 4 : 1; }
   bool PerPixelLighting() const { return level >= kMedium; }
+  // The frame rate the window holds by lowering the 3D view's render height, down to MinRenderScale()
+  // of the asked height: the low level keeps 60 frames a second at up to half the height; the others
+  // give up less sharpness and keep 30.
+  int HeldFrameRate() const { return level < kMedium ? 60 : 30; }
+  float MinRenderScale() const { return level < kMedium ? 0.5f : 0.7f; }
   int MaxLights() const { return level >= kHigh ? 8 : level >= kMedium ? 4 : 2; }
   // An edge-smoothing pass over the finished scene.
   bool AntiAliasing() const { return level >= kHigh; }

@@ -10,7 +10,8 @@ void MissionBriefing::OnStart() {
   // The record index is the level number itself, except in a testing set-up (levelNumber - 1).
   std::optional<int> number = level ? level->RecordIndex() : std::nullopt;
   if (number && level->testingGame) number = level->levelNumber;
-  if (!number || !objective) {
+  // Level numbers start at 1; a stored number below that (a damaged store) has no briefing to show.
+  if (!number || *number < 1 || !objective) {
     Close();
     return;
   }

@@ -7,7 +7,7 @@
 // Before its first tick (after the level configuration handed the level over and spawned it) it fills
 // `objective` for the level being played: the spawn record index of the scene's LevelManager is the level
 // number, so the briefing's table index is that number - 1. With no level to brief ("Map" neither 1 nor 2,
-// no LevelManager) the panel closes at once.
+// a stored level number below 1, no LevelManager) the panel closes at once.
 #include "level/LevelObjective.h"
 #include "platform/engine/Registry.h"
 

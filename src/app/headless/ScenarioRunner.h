@@ -34,6 +34,8 @@ class ScenarioRunner {
   // Runs `scenario` (already applied: the runner seeds, writes the store and loads the start scene itself).
   // Returns the exit code; `report` receives the report object.
   int Run(const engine::Json& scenario, engine::Json& report);
+  // Checks a scenario's shape and every step without running any (throws BadInput naming the fault).
+  void Validate(const engine::Json& scenario);
 
   // --- used by step kinds ---------------------------------------------------------------------------------
   Session& session() { return session_; }
@@ -56,7 +58,6 @@ class ScenarioRunner {
   static std::map<std::string, ExpectKind>& ExpectKinds();
 
  private:
-  void Validate(const engine::Json& scenario);
   static std::string KindOf(const engine::Json& step, const std::string& at);
   void Prepare(const engine::Json& scenario);
   engine::Json BuildReport(bool ok) const;

@@ -1,5 +1,7 @@
 #include "app/headless/Session.h"
 
+#include "app/headless/StoreNotice.h"
+
 #include <unistd.h>
 #include <cstdlib>
 #include <system_error>
@@ -76,6 +78,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   engine_->Get<render::RenderModule>();
   engine_->Get<anim::AnimModule>();
   engine_->Get<audio::AudioModule>();
+  StoreNotice::ShowIfNotSaving(*engine_);
 }
 
 bool Session::StartServicesPastBoot(std::string* error) {

@@ -62,6 +62,9 @@ class Content {
   // The data asset `name` of type `type`, loaded once per engine; throws ContentError for a broken file.
   void* FindData(std::string_view name, const TypeInfo& type, std::string* hint = nullptr);
 
+  // Builds and resolves a scene file's roots, detached and never activated (no hook runs); throws
+  // std::runtime_error naming `file`.
+  std::vector<std::unique_ptr<GameObject>> BuildSceneRoots(const Json& scene, const std::string& file);
   // Builds a template's tree, detached and not yet active; throws std::runtime_error on faults.
   std::unique_ptr<GameObject> BuildTemplate(const Template& t);
 
@@ -79,8 +82,6 @@ class Content {
     const TypeInfo* type;
   };
   std::unique_ptr<GameObject> BuildObject(const Json& j, const ReadContext& ctx, Resolver& resolver);
-  // Builds and resolves a scene file's roots, detached; throws std::runtime_error naming `file`.
-  std::vector<std::unique_ptr<GameObject>> BuildSceneRoots(const Json& scene, const std::string& file);
   // Why `name` cannot name a file of the assets folder, or nothing when it can.
   static std::optional<std::string> UnfitAssetName(std::string_view name);
   std::optional<std::filesystem::path> AssetFile(const char* folder, std::string_view name,

@@ -1,12 +1,21 @@
 #include "platform/store/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -141,20 +150,27 @@ int QueryInt(sqlite3* db, const char* sql, int& out) {
 // What to do with a file that SQLite refused, by the refusal's primary code.
 enum class Verdict {
   kUsable,
-  kMoveAside,  // broken, foreign, unreadable or read-only: set it aside and start fresh
-  kLeaveAlone  // locked by another program, or out of memory: not the file's fault
+  kMoveAside,  // damaged or foreign (or an intact file that can never be written): set it aside, start fresh
+  kLeaveAlone  // cannot be used now (full disk, I/O error, no descriptors, locked, no memory): not its fault
 };
 
 Verdict VerdictFor(int rc) {
   switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-      return Verdict::kLeaveAlone;
-    default:
+    // Only what the file says of itself proves it damaged. Everything else (SQLITE_FULL, SQLITE_IOERR,
+    // SQLITE_CANTOPEN for want of descriptors, SQLITE_BUSY...) passes: setting an intact file aside then
+    // would cost the player's progress at the next start.
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
       return Verdict::kMoveAside;
+    default:
+      return Verdict::kLeaveAlone;
   }
+}
+
+// A lock held by another copy of the game; worth waiting for.
+bool IsBusy(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 std::string UtcStamp() {
@@ -190,13 +206,33 @@ struct MoveResult {
   std::string error;
 };
 
-// Renames `file` and its companions to a free "<file>.corrupt-<stamp>[-n]" name in the same folder.
-MoveResult MoveAside(const fs::path& file) {
-  const std::string stamp = UtcStamp();
-  fs::path aside = WithSuffix(file, ".corrupt-" + stamp);
-  for (int n = 1; AnyFileExists(aside); ++n) {
-    aside = WithSuffix(file, ".corrupt-" + stamp + "-" + std::to_string(n));
+// Names the move in progress: "<file>.moving" holds the file name of the aside. Written before the first
+// rename and removed after the last, so that a kill between two renames is finished at the next start
+// instead of leaving a set-aside file's -wal to be taken for the fresh file's own and reset.
+fs::path MoveMarker(const fs::path& file) {
+  return WithSuffix(file, ".moving");
+}
+
+bool WriteMarker(const fs::path& file, const fs::path& aside, std::string& error) {
+  const fs::path marker = MoveMarker(file);
+  const fs::path temp = WithSuffix(marker, ".tmp");
+  const std::string name = aside.filename().string();
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && ::write(fd, name.data(), name.size()) == static_cast<ssize_t>(name.size()) &&
+            ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  std::error_code ec;
+  if (ok) fs::rename(temp, marker, ec);
+  if (!ok || ec) {
+    error = "cannot write " + Quoted(marker) + " (" + (ec ? ec.message() : std::strerror(errno)) + ")";
+    fs::remove(temp, ec);
+    return false;
   }
+  return true;
+}
+
+// Renames what is left of `file` and its companions to `aside`'s names, then drops the marker.
+MoveResult FinishMove(const fs::path& file, const fs::path& aside) {
   MoveResult result;
   auto move = [&](const fs::path& from, const fs::path& to) {
     if (!Exists(from)) return true;
@@ -205,13 +241,57 @@ MoveResult MoveAside(const fs::path& file) {
     if (ec) result.error = "cannot rename " + Quoted(from) + " to " + Quoted(to) + ": " + ec.message();
     return !ec;
   };
-  if (!move(file, aside)) return result;
+  // The main file goes last: while it stays, an interrupted move is still visibly unfinished.
   for (const char* suffix : kCompanionSuffixes) {
     // A companion left behind would be taken for the fresh file's own journal and replayed into it.
     if (!move(WithSuffix(file, suffix), WithSuffix(aside, suffix))) return result;
   }
+  if (!move(file, aside)) return result;
+  std::error_code ec;
+  fs::remove(MoveMarker(file), ec);
+  if (const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   result.aside = aside;
   return result;
+}
+
+// Renames `file` and its companions to a free "<file>.corrupt-<stamp>[-n]" name in the same folder.
+MoveResult MoveAside(const fs::path& file) {
+  const std::string stamp = UtcStamp();
+  fs::path aside = WithSuffix(file, ".corrupt-" + stamp);
+  for (int n = 1; AnyFileExists(aside); ++n) {
+    aside = WithSuffix(file, ".corrupt-" + stamp + "-" + std::to_string(n));
+  }
+  MoveResult result;
+  if (!WriteMarker(file, aside, result.error)) return result;
+  return FinishMove(file, aside);
+}
+
+// Finishes a move aside that a kill interrupted; false with a message when it cannot be finished.
+bool FinishInterruptedMove(const fs::path& file, std::string& error) {
+  const fs::path marker = MoveMarker(file);
+  if (!Exists(marker)) return true;
+  std::ifstream in(marker, std::ios::binary);
+  std::string name((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (name.empty() || name.find('/') != std::string::npos ||
+      name.rfind(file.filename().string() + ".corrupt-", 0) != 0) {
+    // Not ours to follow; the files stay as they are.
+    std::error_code ec;
+    fs::remove(marker, ec);
+    return true;
+  }
+  const MoveResult moved = FinishMove(file, file.parent_path() / name);
+  if (!moved.aside) {
+    error = moved.error;
+    return false;
+  }
+  engine::Log::Warning("store: finished setting " + Quoted(file) + " aside as " + Quoted(*moved.aside) +
+                       " (the last run was stopped in the middle of it)");
+  return true;
 }
 
 // The statements kept for the connection's life.
@@ -256,6 +336,8 @@ class KeyValueStore::Impl {
 
   const fs::path& File() const { return file_; }
   bool InMemory() const { return file_.empty(); }
+  const std::string& NotSaving() const { return notSaving_; }
+  void SetNotSaving(std::string text) { notSaving_ = std::move(text); }
   sqlite3* Handle() { return db_.get(); }
   const Statements& St() const { return st_; }
 
@@ -303,6 +385,7 @@ class KeyValueStore::Impl {
   Statements st_;
   fs::path file_;
   bool readFailureLogged_ = false;
+  std::string notSaving_;
   std::function<void()> committed_;
 };
 
@@ -310,6 +393,7 @@ namespace {
 
 struct Opened {
   Verdict verdict = Verdict::kUsable;
+  int code = SQLITE_OK;  // SQLite's refusal, when there was one
   std::string reason;
   // Set when usable; the statements are declared after the handle so that they are finalized first.
   Db db;
@@ -321,6 +405,7 @@ struct Opened {
 Opened Refused(sqlite3* db, int rc) {
   Opened out;
   out.verdict = VerdictFor(rc);
+  out.code = rc;
   out.reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   return out;
 }
@@ -346,6 +431,42 @@ std::vector<KeyValueStore::Entry> ReadAll(sqlite3* db) {
     if (ReadValue(s.get(), 1, e)) entries.push_back(std::move(e));
   }
   return entries;
+}
+
+// The values of `file`, read without writing anything (no journal switch, no checkpoint); empty when it
+// cannot even be read.
+std::vector<KeyValueStore::Entry> ReadOnlyValues(const fs::path& file) {
+  auto read = [](const std::string& name, int flags) -> std::optional<std::vector<KeyValueStore::Entry>> {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return std::nullopt;
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    int tables = 0;
+    if (QueryInt(db.get(), "SELECT count(*) FROM sqlite_schema WHERE name = 'kv'", tables) != SQLITE_OK)
+      return std::nullopt;
+    return ReadAll(db.get());
+  };
+  if (auto values = read(file.string(), SQLITE_OPEN_READONLY)) return *values;
+  // A WAL reader needs its -shm, which a full disk may not let it make. With no log to fold in, the main
+  // file alone holds every value and can be read as it lies.
+  std::error_code ec;
+  const auto logSize = fs::file_size(WithSuffix(file, "-wal"), ec);
+  if (ec || logSize == 0) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+      if (c == '?' || c == '#' || c == '%') {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+        uri += hex;
+      } else {
+        uri += c;
+      }
+    }
+    if (auto values = read(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return *values;
+  }
+  return {};
 }
 
 // Opens `file` (empty: in memory), checks that it is an intact store of ours and readies it.
@@ -479,9 +600,16 @@ constexpr const char* kNotSaved = "; this run keeps progress in memory only and 
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
   using engine::Log;
+  // Every way of falling back to memory tells the player once, on screen, that progress is not saved.
+  auto NotSaving = [](std::unique_ptr<KeyValueStore> store,
+                      std::string why = "the data folder cannot be used") {
+    store->impl_->SetNotSaving("Progress is not being saved (" + why +
+                               "). Free some space or quit other copies of the game, then restart it.");
+    return store;
+  };
   if (file.empty()) {
     Log::Error(std::string("store: no file was named for the progress store") + kNotSaved);
-    return OpenInMemory();
+    return NotSaving(OpenInMemory());
   }
   if (file.has_parent_path()) {
     std::error_code ec;
@@ -489,31 +617,49 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     if (ec) {
       Log::Error("store: cannot create the data folder " + Quoted(file.parent_path()) + " (" + ec.message() +
                  ")" + kNotSaved + "; make the folder writable or choose another data folder");
-      return OpenInMemory();
+      return NotSaving(OpenInMemory());
     }
   }
 
+  std::string unfinished;
+  if (!FinishInterruptedMove(file, unfinished)) {
+    Log::Error("store: an earlier move aside of " + Quoted(file) + " cannot be finished (" + unfinished +
+               ")" + kNotSaved + "; make the data folder writable");
+    return NotSaving(OpenInMemory());
+  }
+
   Opened first = OpenChecked(file);
+  // Copies started together on a new folder meet while one creates the file and switches its journal;
+  // SQLite answers some of those moments busy at once, without its handler, so the timeout is kept here.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  while (!first.db && IsBusy(first.code) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    first = OpenChecked(file);
+  }
   if (first.db) {
     return std::unique_ptr<KeyValueStore>(
         new KeyValueStore(std::make_unique<Impl>(std::move(first.db), std::move(first.statements), file)));
   }
   if (first.verdict == Verdict::kLeaveAlone) {
+    // The file stays as it is, and what can be read of it is what this run plays with.
+    const std::vector<Entry> values = AnyFileExists(file) ? ReadOnlyValues(file) : std::vector<Entry>{};
     Log::Error("store: cannot use " + Quoted(file) + " now (" + first.reason + ")" + kNotSaved +
-               "; if another copy of the game is running, quit it and restart this one");
-    return OpenInMemory();
+               "; the file is left as it is (" + std::to_string(values.size()) +
+               " values read from it) and the next start tries again. Free disk space, close other programs, "
+               "or quit another running copy of the game");
+    return NotSaving(InMemoryWith(values), sqlite3_errstr(first.code));
   }
   if (!AnyFileExists(file)) {
     Log::Error("store: cannot create " + Quoted(file) + " (" + first.reason + ")" + kNotSaved +
                "; make the data folder writable or choose another one");
-    return OpenInMemory();
+    return NotSaving(OpenInMemory());
   }
 
   const MoveResult moved = MoveAside(file);
   if (!moved.aside) {
     Log::Error("store: " + Quoted(file) + " cannot be used (" + first.reason + ") and " + moved.error +
                kNotSaved + "; make the data folder writable, or move the file away yourself");
-    return InMemoryWith(first.salvaged);
+    return NotSaving(InMemoryWith(first.salvaged));
   }
   const std::string carried = first.salvaged.empty() ? std::string(" and the game starts with an empty store")
                                                      : " and its " + std::to_string(first.salvaged.size()) +
@@ -526,7 +672,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
   Opened fresh = OpenChecked(file);
   if (!fresh.db) {
     Log::Error("store: cannot create a fresh " + Quoted(file) + " (" + fresh.reason + ")" + kNotSaved);
-    return InMemoryWith(first.salvaged);
+    return NotSaving(InMemoryWith(first.salvaged));
   }
   auto store = std::unique_ptr<KeyValueStore>(
       new KeyValueStore(std::make_unique<Impl>(std::move(fresh.db), std::move(fresh.statements), file)));
@@ -636,6 +782,9 @@ const fs::path& KeyValueStore::File() const {
 }
 bool KeyValueStore::InMemory() const {
   return impl_->InMemory();
+}
+const std::string& KeyValueStore::NotSavingNotice() const {
+  return impl_->NotSaving();
 }
 
 }  // namespace store

@@ -50,10 +50,13 @@ class KeyValueStore {
   //   the stale journal cannot be replayed into the fresh file. A warning names both paths. The store then
   //   starts empty in a fresh file at `file` — except that the values of an intact read-only file are
   //   copied into the fresh one, so the player loses nothing.
-  // - A file in use by another program (locked beyond the busy timeout) is left untouched.
-  // - When no file can be used at all (folder cannot be created or written, the file is locked, or it cannot
-  //   be moved aside), an error is logged and the store lives in memory for this run: the game still runs,
-  //   progress is not saved. InMemory() then reports true.
+  // - A file that cannot be used now (full disk, I/O error, no free descriptors, locked by another copy
+  //   beyond the busy timeout) is left untouched: only a damaged file is ever set aside. The values that
+  //   can still be read from it are this run's, in memory, and the next start tries the file again.
+  // - When no file can be used at all (folder cannot be created or written, the file cannot be used now,
+  //   or it cannot be moved aside), an error is logged and the store lives in memory for this run: the game
+  //   still runs, progress is not saved. InMemory() then reports true and NotSavingNotice() says so.
+  // - A move aside is recorded in "<name>.moving" first, so a kill in its middle is finished next time.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
   // A store that lives in memory only (tests, tools, and the default before the program sets one).
   static std::unique_ptr<KeyValueStore> OpenInMemory();
@@ -89,6 +92,9 @@ class KeyValueStore {
   // The file in use; empty when the store lives in memory.
   const std::filesystem::path& File() const;
   bool InMemory() const;
+  // For the player, when Open() fell back to memory: one line saying that progress is not being saved and
+  // what to do. Empty for a store on its file and for OpenInMemory().
+  const std::string& NotSavingNotice() const;
 
  private:
   class Impl;

@@ -423,6 +423,95 @@ TEST_F(KeyValueStoreTest, ReadOnlyFileCarriesItsValuesIntoAFreshFile) {
   EXPECT_EQ(s->GetString("PlayerName"), "Agent");
 }
 
+// A store file that cannot be used at the moment (the disk is full, no descriptor is free) is not damaged:
+// it stays where it is, byte for byte, the run plays with what can be read of it and says that progress is
+// not saved, and the next start, with room again, finds every value.
+TEST_F(KeyValueStoreTest, AFileThatCannotBeUsedNowIsLeftWhereItIs) {
+  struct Case {
+    const char* what;
+    int resource;
+    rlim_t limit;
+    bool valuesReadable;
+  };
+  const Case cases[] = {
+      {"full disk", RLIMIT_FSIZE, 0, true},
+      {"no free descriptors", RLIMIT_NOFILE, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file.parent_path());
+    {
+      auto s = KeyValueStore::Open(file);
+      s->SetInt("Cash", 250);
+      s->SetString("PlayerName", "Agent");
+    }  // closed: the log is folded into the main file and removed
+    const std::string bytes = ReadBytes(file);
+    const int status = InChild([&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{c.limit, c.limit};
+      if (::setrlimit(c.resource, &limit) != 0) return 40;
+      auto s = KeyValueStore::Open(file);
+      if (!s->InMemory()) return 41;
+      if (s->NotSavingNotice().find("not being saved") == std::string::npos) return 42;
+      if (c.valuesReadable && (s->GetInt("Cash") != 250 || s->GetString("PlayerName") != "Agent")) return 43;
+      s->SetInt("Cash", 1);  // kept in memory only
+      return s->GetInt("Cash") == 1 ? 0 : 44;
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(AsideFiles(file.parent_path()).empty());
+    EXPECT_EQ(ReadBytes(file), bytes);
+    auto s = KeyValueStore::Open(file);
+    EXPECT_FALSE(s->InMemory());
+    EXPECT_TRUE(s->NotSavingNotice().empty());
+    EXPECT_EQ(s->GetInt("Cash"), 250);
+    EXPECT_EQ(s->GetString("PlayerName"), "Agent");
+  }
+}
+
+// Several copies of the game started together on a new data folder wait out the busy timeout for each
+// other instead of falling back to memory.
+TEST_F(KeyValueStoreTest, CopiesStartedTogetherOnANewFolderAllUseTheFile) {
+  constexpr int kCopies = 6;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kCopies; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      auto s = KeyValueStore::Open(file);
+      if (s->InMemory()) ::_exit(50);
+      s->SetInt("copy" + std::to_string(i), i);
+      ::_exit(s->GetInt("copy" + std::to_string(i), -1) == i ? 0 : 51);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "a copy fell back to memory or lost its set";
+  }
+  auto s = KeyValueStore::Open(file);
+  for (int i = 0; i < kCopies; ++i)
+    EXPECT_EQ(s->GetInt("copy" + std::to_string(i), -1), i);
+  EXPECT_TRUE(AsideFiles(file.parent_path()).empty());
+}
+
+// A move aside stopped between its renames (the main file renamed, its log not yet) is finished at the
+// next start: the set-aside log stays with its file instead of being reset as the fresh file's own.
+TEST_F(KeyValueStoreTest, AMoveAsideInterruptedByAKillIsFinishedNextTime) {
+  fs::create_directories(file.parent_path());
+  const fs::path aside = WithSuffix(file, ".corrupt-20260101T000000Z");
+  WriteBytes(aside, "garbage that was set aside");
+  WriteBytes(WithSuffix(file, "-wal"), "its log, still under the old name");
+  WriteBytes(WithSuffix(file, ".moving"), aside.filename().string());
+  auto s = KeyValueStore::Open(file);
+  EXPECT_FALSE(s->InMemory());
+  EXPECT_EQ(ReadBytes(WithSuffix(aside, "-wal")), "its log, still under the old name");
+  EXPECT_EQ(ReadBytes(aside), "garbage that was set aside");
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".moving")));
+  s->SetInt("Cash", 5);
+  EXPECT_EQ(s->GetInt("Cash"), 5);
+}
+
 // When no file can be made (here the data folder's parent is a regular file), the store lives in memory:
 // it works, says why in the log, and saves nothing.
 TEST_F(KeyValueStoreTest, UnusableFolderFallsBackToMemory) {

@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
+  // On a full disk the input itself may land short; what is set aside must keep what was there.
+  std::error_code ec;
+  const auto written = fs::file_size(file, ec);
+  if (ec) return 0;
   {
     auto store = store::KeyValueStore::Open(file);
     store->All();
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = e.path().filename().string();
     if (name.rfind("progress.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
         name.find("-shm") == std::string::npos && name.find("-journal") == std::string::npos &&
-        fs::file_size(e.path()) != size)
+        fs::file_size(e.path()) != written)
       fuzz::Broken("a file set aside lost bytes: " + name);
   }
   return 0;

@@ -435,7 +435,7 @@ TEST_F(KeyValueStoreTest, AFileThatCannotBeUsedNowIsLeftWhereItIs) {
   };
   const Case cases[] = {
       {"full disk", RLIMIT_FSIZE, 0, true},
-      {"no free descriptors", RLIMIT_NOFILE, 3, false},
+      {"no free descriptors", RLIMIT_NOFILE, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -448,7 +448,15 @@ TEST_F(KeyValueStoreTest, AFileThatCannotBeUsedNowIsLeftWhereItIs) {
     const std::string bytes = ReadBytes(file);
     const int status = InChild([&] {
       ::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{c.limit, c.limit};
+      // Descriptors: none beyond those open and two more, which the sanitizers' own checks may take
+      // for a moment (a pipe) and which are too few for the database, its log and its index.
+      rlim_t value = c.limit;
+      if (c.resource == RLIMIT_NOFILE) {
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        value = static_cast<rlim_t>(lowest) + 2;
+      }
+      const rlimit limit{value, value};
       if (::setrlimit(c.resource, &limit) != 0) return 40;
       auto s = KeyValueStore::Open(file);
       if (!s->InMemory()) return 41;

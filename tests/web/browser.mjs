@@ -60,7 +60,7 @@ async function open(url) {
   return page;
 }
 
-// Asks the running game (app/web/WebInspect.h) about a scenario target.
+// Asks the running game (app/web/WebQueries.h) about a scenario target.
 async function read(page, target) {
   return page.evaluate((t) => {
     if (!window.Module || !Module.calledRun || !Module._longshot_web_read) return null;

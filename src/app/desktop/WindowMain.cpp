@@ -25,8 +25,8 @@
 #include "platform/store/DefaultStore.h"
 #include "services/Settings.h"
 #ifdef __EMSCRIPTEN__
-#include "app/web/WebInspect.h"
 #include "app/web/WebPlatform.h"
+#include "app/web/WebQueries.h"
 #endif
 
 namespace desktop {
@@ -189,7 +189,7 @@ std::optional<int> Loop::Start() {
   deviceConfig.launcher = device::Device::Launcher::kHandler;
   deviceConfig.open = web::OpenAddress;
   store::DefaultStore().OnCommitted(web::StoreCommitted);
-  web::Inspect(&engine);
+  web::AnswerQueriesFrom(&engine);
 #endif
   device::SetDefaultDevice(std::make_unique<device::Device>(std::move(deviceConfig)));
 

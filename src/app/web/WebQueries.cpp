@@ -1,4 +1,4 @@
-#include "app/web/WebInspect.h"
+#include "app/web/WebQueries.h"
 
 #include <emscripten.h>
 
@@ -15,12 +15,12 @@
 namespace web {
 
 namespace {
-engine::Engine* inspected = nullptr;
+engine::Engine* queried = nullptr;
 std::string answer;  // the last answer: the page copies it out before it asks again
 }  // namespace
 
-void Inspect(engine::Engine* engine) {
-  inspected = engine;
+void AnswerQueriesFrom(engine::Engine* engine) {
+  queried = engine;
 }
 
 }  // namespace web
@@ -29,19 +29,19 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* longshot_web_read(const char* target) {
   engine::Json out;
-  if (!web::inspected) {
+  if (!web::queried) {
     out["error"] = "the game is not running";
   } else {
-    out["scene"] = web::inspected->activeSceneName();
-    out["frame"] = web::inspected->time().frameCount;
+    out["scene"] = web::queried->activeSceneName();
+    out["frame"] = web::queried->time().frameCount;
     const engine::Json parsed = engine::Json::parse(target ? target : "", nullptr, false);
     if (parsed.is_discarded()) {
       out["error"] = "the target is not JSON";
     } else {
       try {
-        headless::Targets targets(*web::inspected);
+        headless::Targets targets(*web::queried);
         targets.findLabel = [](const std::string& label) -> engine::GameObject* {
-          ui::Button* b = ui::FindButtonByLabel(*web::inspected, label);
+          ui::Button* b = ui::FindButtonByLabel(*web::queried, label);
           return b ? &b->gameObject() : nullptr;
         };
         const headless::Resolved r = targets.Resolve(parsed);

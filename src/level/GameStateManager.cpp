@@ -82,36 +82,15 @@ void GameStateManager::Tick() {
   MenuInputPause();
 }
 
-namespace {
-
-// The networks in the order the level's offers try them; false when none has a video.
-bool ShowLevelVideo(AdsManager* ads, void (AdsManager::*showEngine)(), int purpose) {
-  if (!ads) return false;
-  if (ads->IsEngineRewardedVideoReady()) {
-    (ads->*showEngine)();
-  } else if (ads->IsFacebookRewardedVideoAvailable()) {
-    ads->ShowFacebookRewardedVideo(purpose);
-  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
-    ads->ShowAdmobRewardBasedVideo(purpose);
-  } else {
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void GameStateManager::DoubleRewardVideo() {
-  if (!ShowLevelVideo(AdsManager::instance.Get(), &AdsManager::ShowEngineRewardedVideoForDoubleReward,
-                      AdsManager::kDoubleReward) &&
-      infoDialoge)
+  AdsManager* ads = AdsManager::instance.Get();
+  if (!(ads && ads->ShowRewardedVideo(AdsManager::kDoubleReward)) && infoDialoge)
     infoDialoge->ShowInformation("Video Failed to load", doubleReward.Get());
 }
 
 void GameStateManager::SkipLevelWatchVideo() {
-  if (!ShowLevelVideo(AdsManager::instance.Get(), &AdsManager::ShowEngineRewardedVideoForSkipLevel,
-                      AdsManager::kSkipLevel) &&
-      infoDialoge)
+  AdsManager* ads = AdsManager::instance.Get();
+  if (!(ads && ads->ShowRewardedVideo(AdsManager::kSkipLevel)) && infoDialoge)
     infoDialoge->ShowInformation("Video Failed to load", skipLevel.Get());
 }
 

@@ -124,17 +124,8 @@ void CharacterSelection::GoToPreviousScreen() {
 void CharacterSelection::GetFreeCoins() {
   Click();
   AdsManager* ads = AdsManager::instance.Get();
-  if (!ads) {
+  if (!ads || !ads->ShowRewardedVideo(AdsManager::kCharacterSelection, AdsManager::kAudienceFirst))
     NoCharacterSelectionReward();
-  } else if (ads->IsFacebookRewardedVideoAvailable()) {
-    ads->ShowFacebookRewardedVideo(AdsManager::kCharacterSelection);
-  } else if (ads->IsEngineRewardedVideoReady()) {
-    ads->ShowEngineRewardedVideoForCharacterSelectCoins();
-  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
-    ads->ShowAdmobRewardBasedVideo(AdsManager::kCharacterSelection);
-  } else {
-    NoCharacterSelectionReward();
-  }
 }
 
 void CharacterSelection::YesCharacterSelectionReward() {

@@ -158,17 +158,7 @@ void GearSelection::GoToPreviousScreen() {
 void GearSelection::GetFreeCoins() {
   Click();
   AdsManager* ads = AdsManager::instance.Get();
-  if (!ads) {
-    NoGunSelectionReward();
-  } else if (ads->IsEngineRewardedVideoReady()) {
-    ads->ShowEngineRewardedVideoForGunSelectCoins();
-  } else if (ads->IsFacebookRewardedVideoAvailable()) {
-    ads->ShowFacebookRewardedVideo(AdsManager::kGunSelection);
-  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
-    ads->ShowAdmobRewardBasedVideo(AdsManager::kGunSelection);
-  } else {
-    NoGunSelectionReward();
-  }
+  if (!ads || !ads->ShowRewardedVideo(AdsManager::kGunSelection)) NoGunSelectionReward();
 }
 
 void GearSelection::YesGunSelectionReward() {

@@ -138,17 +138,7 @@ void LevelSelect::PlayLevel() {
 void LevelSelect::GetFreeCoins() {
   Click();
   AdsManager* ads = AdsManager::instance.Get();
-  if (!ads) {
-    NoLevelSelectReward();
-  } else if (ads->IsEngineRewardedVideoReady()) {
-    ads->ShowEngineRewardedVideoForLevelSelection();
-  } else if (ads->IsFacebookRewardedVideoAvailable()) {
-    ads->ShowFacebookRewardedVideo(AdsManager::kLevelSelection);
-  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
-    ads->ShowAdmobRewardBasedVideo(AdsManager::kLevelSelection);
-  } else {
-    NoLevelSelectReward();
-  }
+  if (!ads || !ads->ShowRewardedVideo(AdsManager::kLevelSelection)) NoLevelSelectReward();
 }
 
 void LevelSelect::YesLevelSelectReward() {

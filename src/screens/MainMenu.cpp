@@ -49,17 +49,7 @@ void MainMenu::Inform(const std::string& message) {
 void MainMenu::GetFreeCoins() {
   Click();
   AdsManager* ads = AdsManager::instance.Get();
-  if (!ads) {
-    NoMainMenuReward();
-  } else if (ads->IsEngineRewardedVideoReady()) {
-    ads->ShowEngineRewardedVideoForMainMenu();
-  } else if (ads->IsFacebookRewardedVideoAvailable()) {
-    ads->ShowFacebookRewardedVideo(AdsManager::kMainMenu);
-  } else if (ads->IsAdmobRewardBasedVideoLoaded()) {
-    ads->ShowAdmobRewardBasedVideo(AdsManager::kMainMenu);
-  } else {
-    NoMainMenuReward();
-  }
+  if (!ads || !ads->ShowRewardedVideo(AdsManager::kMainMenu)) NoMainMenuReward();
 }
 
 void MainMenu::YesMainMenuReward() {

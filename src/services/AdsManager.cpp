@@ -340,6 +340,58 @@ void AdsManager::ShowEngineRewardedVideo(void (AdsManager::*handler)(ads::ShowRe
                }});
 }
 
+bool AdsManager::ShowRewardedVideo(int purpose, const NetworkOrder& order) {
+  void (AdsManager::*showEngine)() = nullptr;
+  switch (purpose) {
+    case kGameplayCoins:
+      showEngine = &AdsManager::ShowEngineRewardedVideoForGameplayCoins;
+      break;
+    case kSkipLevel:
+      showEngine = &AdsManager::ShowEngineRewardedVideoForSkipLevel;
+      break;
+    case kDoubleReward:
+      showEngine = &AdsManager::ShowEngineRewardedVideoForDoubleReward;
+      break;
+    case kCharacterSelection:
+      showEngine = &AdsManager::ShowEngineRewardedVideoForCharacterSelectCoins;
+      break;
+    case kMainMenu:
+      showEngine = &AdsManager::ShowEngineRewardedVideoForMainMenu;
+      break;
+    case kLevelSelection:
+      showEngine = &AdsManager::ShowEngineRewardedVideoForLevelSelection;
+      break;
+    case kGunSelection:
+      showEngine = &AdsManager::ShowEngineRewardedVideoForGunSelectCoins;
+      break;
+    default:
+      break;
+  }
+  for (Network network : order) {
+    switch (network) {
+      case Network::kEngine:
+        if (showEngine && IsEngineRewardedVideoReady()) {
+          (this->*showEngine)();
+          return true;
+        }
+        break;
+      case Network::kAudience:
+        if (IsFacebookRewardedVideoAvailable()) {
+          ShowFacebookRewardedVideo(purpose);
+          return true;
+        }
+        break;
+      case Network::kAdmob:
+        if (IsAdmobRewardBasedVideoLoaded()) {
+          ShowAdmobRewardBasedVideo(purpose);
+          return true;
+        }
+        break;
+    }
+  }
+  return false;
+}
+
 void AdsManager::ShowEngineRewardedVideoForDoubleReward() {
   ShowEngineRewardedVideo(&AdsManager::AdCallbackhandlerForDoubleReward);
 }

@@ -17,11 +17,7 @@
 //
 // For a screen's free-coins button (see GetFreeCoins in the screens):
 //   auto* ads = AdsManager::instance.Get();
-//   if (!ads) { NoMainMenuReward(); return; }
-//   if (ads->IsEngineRewardedVideoReady()) ads->ShowEngineRewardedVideoForMainMenu();
-//   else if (ads->IsFacebookRewardedVideoAvailable()) ads->ShowFacebookRewardedVideo(AdsManager::kMainMenu);
-//   else if (ads->IsAdmobRewardBasedVideoLoaded()) ads->ShowAdmobRewardBasedVideo(AdsManager::kMainMenu);
-//   else NoMainMenuReward();
+//   if (!ads || !ads->ShowRewardedVideo(AdsManager::kMainMenu)) NoMainMenuReward();
 // and in its Tick: if (ads && ads->mainMenuReward.exchange(false)) GoogleRewardPlayer();
 //
 // Threads: AdMob's event handlers run on the SDK's thread; they only write the log, the reward flags and
@@ -31,6 +27,7 @@
 // object at creation and takes no part. Start-up (before the first tick) initialises AdMob, subscribes its
 // seven events, clears the flags and requests one Audience Network and one AdMob video. Destruction
 // releases the held Audience Network video and logs "RewardedVideoAdTest was destroyed!".
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -136,6 +133,16 @@ class AdsManager : public engine::Component {
   void AdCallbackhandlerForGunSelectCoins(ads::ShowResult result);
   void AdCallbackhandlerForMainMenu(ads::ShowResult result);
   void AdCallbackhandlerForLevelSelection(ads::ShowResult result);
+
+  // --- any network -----------------------------------------------------------------------------------------
+  enum class Network { kEngine, kAudience, kAdmob };
+  using NetworkOrder = std::array<Network, 3>;
+  // The order every offer uses but the character selection's, which asks the Audience Network first.
+  static constexpr NetworkOrder kEngineFirst{Network::kEngine, Network::kAudience, Network::kAdmob};
+  static constexpr NetworkOrder kAudienceFirst{Network::kAudience, Network::kEngine, Network::kAdmob};
+  // The first network in `order` that has a video ready shows it for `purpose` (the engine ad service through
+  // the result handler of that context). False when none has one: the caller says so to the player.
+  bool ShowRewardedVideo(int purpose, const NetworkOrder& order = kEngineFirst);
 
   // Clears all seven reward flags (bindings only).
   void RewardToFalse();

@@ -69,6 +69,9 @@ GlVertexArray MakeVertexArray();
 GlTexture MakeTexture();
 GlFramebuffer MakeFramebuffer();
 GlRenderbuffer MakeRenderbuffer();
+// An RGBA8 texture of that size to render into and then sample: linear filtering, clamped at its edges.
+// Leaves no texture bound.
+GlTexture MakeColorTarget(int width, int height);
 
 // A linked shader program. Build() returns false and fills `error` with the compiler's or the linker's
 // message (naming `name`) when the sources do not build.

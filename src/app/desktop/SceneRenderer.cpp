@@ -388,15 +388,8 @@ bool SceneRenderer::BindSceneTarget(int width, int height, bool wanted, GLint fa
   }
   if (!sceneFbo_ || width != sceneWidth_ || height != sceneHeight_) {
     sceneFbo_ = MakeFramebuffer();
-    sceneColor_ = MakeTexture();
+    sceneColor_ = MakeColorTarget(width, height);
     sceneDepth_ = MakeRenderbuffer();
-    glBindTexture(GL_TEXTURE_2D, sceneColor_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_.id());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);

@@ -103,7 +103,10 @@ class PlayerPrefsManager {
   // "Sensitivity" (float): look sensitivity.
   static float GetSensitivity();
   static void SetSensitivity(float value);
-  // "FAR": the camera's far clipping distance in scene units.
+  // "FAR": the camera's far clipping distance in metres. A first start stores kFirstRunFAR (the view
+  // distance slider's start in the content): a level's farthest enemy, about 116 m from where the player
+  // starts, stays clear of the fade into the horizon over the last quarter of the distance.
+  static constexpr int kFirstRunFAR = 160;
   static int GetFAR();
   static void SetFAR(int value);
   // "SwipeTut" (flag): the menu tutorial was finished.

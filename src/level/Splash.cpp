@@ -31,7 +31,7 @@ void Splash::WriteFirstRunDefaults(engine::Engine& engine, int startingScore) {
   Prefs::SetCurrentlySelectedGun(0);
   Prefs::SetCurrentlySelectedCharacter(0);
   Prefs::SetSensitivity(2.5f);
-  Prefs::SetFAR(60);
+  Prefs::SetFAR(Prefs::kFirstRunFAR);
   Prefs::SetAutoFireMode(Prefs::kTrue);
   Prefs::SetCash(startingScore);
 }

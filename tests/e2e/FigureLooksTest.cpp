@@ -1,6 +1,7 @@
 // The game's enemy (assets/templates/Enemy.json) seen as a sniper sees it: 100 m away through the sniper
-// rifle's full zoom, in the window at 1280×720 under the game's daylight. It must be tall enough to aim
-// at and stand out from what is behind it: walls of plaster and brick, ground of sand and grass.
+// rifle's full zoom, in the window at 1280×720 under the game's daylight, at the low and the high quality. It
+// must be tall enough to aim at and stand out from what is behind it: walls of plaster and brick, ground of
+// sand and grass.
 //
 // Each view is shot twice, with and without the enemies; the pixels that differ are the figures, and the
 // same pixels of the empty shot are their background.
@@ -112,9 +113,10 @@ class FigureLooksTest : public ::testing::Test {
     }
     std::filesystem::remove_all(assets_);
   }
-  e2e::Picture Shoot(const Json& scene) {
+  e2e::Picture Shoot(const Json& scene, int quality) {
     std::ofstream(assets_ / "scenes" / "Boot.json") << scene.dump();
-    const e2e::RunResult run = e2e::RunWindow(display_, {.assets = assets_, .atFrame = 8});
+    const e2e::RunResult run = e2e::RunWindow(
+        display_, {.assets = assets_, .atFrame = 8, .extraArgs = {"--quality", std::to_string(quality)}});
     runs_.push_back(run.dir);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     auto picture = e2e::LoadPng(run.screenshot);
@@ -154,41 +156,46 @@ class FigureLooksTest : public ::testing::Test {
 };
 
 TEST_F(FigureLooksTest, AnEnemyAt100MetresThroughTheScopeIsTallAndStandsOutFromWallsAndGround) {
-  // Level with the enemies: the walls are behind them.
-  const e2e::Picture walls = Shoot(View({0, 1.7f, 0}, 0, true));
-  const e2e::Picture wallsEmpty = Shoot(View({0, 1.7f, 0}, 0, false));
-  // From a roof 15 m up: the ground is behind them.
-  const float down = std::atan2(15.0f - 1.0f, 100.0f) * math::kRadToDeg;
-  const e2e::Picture ground = Shoot(View({0, 15, 0}, down, true));
-  const e2e::Picture groundEmpty = Shoot(View({0, 15, 0}, down, false));
-  ASSERT_EQ(walls.width, kWidth);
-  ASSERT_EQ(ground.width, kWidth);
+  // The low level (a first start's) lights at the vertices without shadows; the high one per pixel with
+  // them: the uniform has to read at both.
+  for (int quality : {0, 5}) {
+    SCOPED_TRACE("quality " + std::to_string(quality));
+    // Level with the enemies: the walls are behind them.
+    const e2e::Picture walls = Shoot(View({0, 1.7f, 0}, 0, true), quality);
+    const e2e::Picture wallsEmpty = Shoot(View({0, 1.7f, 0}, 0, false), quality);
+    // From a roof 15 m up: the ground is behind them.
+    const float down = std::atan2(15.0f - 1.0f, 100.0f) * math::kRadToDeg;
+    const e2e::Picture ground = Shoot(View({0, 15, 0}, down, true), quality);
+    const e2e::Picture groundEmpty = Shoot(View({0, 15, 0}, down, false), quality);
+    ASSERT_EQ(walls.width, kWidth);
+    ASSERT_EQ(ground.width, kWidth);
 
-  // Against light surfaces a dark uniform stands out by over 3:1. Brick and grass are dark themselves
-  // (luminance about 0.13 through the level's haze at 100 m, where even black reads 0.015): no colour
-  // reaches 3:1 against both them and sand, so the dark ones ask for 2.5:1.
-  struct Case {
-    const char* behind;
-    const e2e::Picture* with;
-    const e2e::Picture* without;
-    bool left;
-    float contrast;
-  };
-  for (const Case& c :
-       {Case{"plaster", &walls, &wallsEmpty, true, 3}, Case{"brick", &walls, &wallsEmpty, false, 2.5f},
-        Case{"sand", &ground, &groundEmpty, true, 3}, Case{"grass", &ground, &groundEmpty, false, 2.5f}}) {
-    SCOPED_TRACE(c.behind);
-    const Figure f = Find(*c.with, *c.without, c.left);
-    ASSERT_GT(f.figure.size(), 200u) << "no enemy drawn in front of " << c.behind;
-    const int tall = f.bottom - f.top + 1;
-    // Seen from the roof the figure is foreshortened a little; level with it, it shows its full height.
-    if (c.with == &walls) {
-      EXPECT_GE(tall, 40) << "the enemy should be at least 40 px tall";
+    // Brick and grass are dark themselves (luminance about 0.14 through the level's haze at 100 m, where
+    // even black would read 0.015 under the full haze): it is the figure's lighter share of the haze
+    // that keeps a dark uniform 3:1 apart from them.
+    struct Case {
+      const char* behind;
+      const e2e::Picture* with;
+      const e2e::Picture* without;
+      bool left;
+    };
+    for (const Case& c :
+         {Case{"plaster", &walls, &wallsEmpty, true}, Case{"brick", &walls, &wallsEmpty, false},
+          Case{"sand", &ground, &groundEmpty, true}, Case{"grass", &ground, &groundEmpty, false}}) {
+      SCOPED_TRACE(c.behind);
+      const Figure f = Find(*c.with, *c.without, c.left);
+      ASSERT_GT(f.figure.size(), 200u) << "no enemy drawn in front of " << c.behind;
+      const int tall = f.bottom - f.top + 1;
+      // Seen from the roof the figure is foreshortened a little; level with it, it shows its full height.
+      if (c.with == &walls) {
+        EXPECT_GE(tall, 40) << "the enemy should be at least 40 px tall";
+      }
+      std::cout << "quality " << quality << ", " << c.behind << ": " << tall << " px tall, contrast "
+                << Contrast(f) << ":1\n";
+      EXPECT_GE(Contrast(f), 3.0f) << "the enemy should stand out from the " << c.behind
+                                   << " behind it (figure " << Median(f.figure) << ", background "
+                                   << Median(f.behind) << ")";
     }
-    std::cout << c.behind << ": " << tall << " px tall, contrast " << Contrast(f) << ":1\n";
-    EXPECT_GE(Contrast(f), c.contrast)
-        << "the enemy should stand out from the " << c.behind << " behind it (figure " << Median(f.figure)
-        << ", background " << Median(f.behind) << ")";
   }
 }
 

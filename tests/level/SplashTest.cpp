@@ -68,7 +68,7 @@ TEST_F(SplashTest, FirstStartWritesTheDefaultsAndAsksForConsent) {
   EXPECT_EQ(Prefs::GetMap(), 1);
   EXPECT_EQ(Prefs::GetGameDifficulty(), 1);
   EXPECT_FLOAT_EQ(Prefs::GetSensitivity(), 2.5f);
-  EXPECT_EQ(Prefs::GetFAR(), 60);
+  EXPECT_EQ(Prefs::GetFAR(), 160);
   EXPECT_EQ(Prefs::GetAutoFireMode(), 3);
   EXPECT_EQ(Prefs::GetIsGDPRSet(), 0);
   EXPECT_EQ(Prefs::GetNext(), 0);

@@ -36,13 +36,26 @@ def style(uniform, trousers=None, gear=None, skin="skin", boots="dark", headgear
     }
 
 
+# The share of the level's haze over a person: a third. At 100 m the haze lifts even black to the
+# brightness of a brick wall in shade; a figure that kept only a third of it reads as a dark shape against
+# dark walls and grass as well as against sand, the way a player scanning through a scope expects to find
+# people. The far fade into the horizon still covers figures in full, so nothing pops at the far clip.
+HAZE = 0.3
+
+
 def _rgb(colour):
     return PALETTE[colour] if isinstance(colour, str) else colour
 
 
+def figure_material(name, colour):
+    """A material worn by a person (uniforms a random outfit swaps in among them)."""
+    return dict(material(name, _rgb(colour)), haze=HAZE)
+
+
 def _part(name, mesh, colour, position, scale, material_name, rotation=None):
-    return obj(name, position=position, scale=scale, rotation=rotation,
-               components=[renderer(mesh, _rgb(colour), name=material_name)])
+    r = renderer(mesh, _rgb(colour), name=material_name)
+    r["materials"] = [figure_material(material_name, colour)]
+    return obj(name, position=position, scale=scale, rotation=rotation, components=[r])
 
 
 def _headgear(look, h):

@@ -7,7 +7,7 @@ right, the weapon and menu buttons top right.
 
 import dialogs
 from content_lib import (button, centred, comp, image, label_obj, obj, panel, rect, stretch, text)
-from settings_ui import slider, switch
+from settings_ui import slider, switch, view_distance_slider
 
 GSM = "GameState#GameStateManager"
 
@@ -272,8 +272,7 @@ def screens_canvas():
             switch("Music", centred(0.5, 0.5, 200, 40, dx=120, dy=-80), "MUSIC", GSM, "Set_AmbientMusic"),
             slider("Sensitivity", centred(0.5, 0.5, 440, 26, dy=-6), "LOOK SENSITIVITY", "Screens/Settings#SlidersScript",
                    "OnChangeSensitivity", 0.5, 10, 2.5),
-            slider("Far", centred(0.5, 0.5, 440, 26, dy=64), "VIEW DISTANCE", "Screens/Settings#SlidersScript",
-                   "OnChangeFOV", 30, 120, 60, whole=True),
+            view_distance_slider("Far", centred(0.5, 0.5, 440, 26, dy=64), "Screens/Settings#SlidersScript"),
             *row([("Back", "BACK", [hide("Screens/Settings"), show("Screens/Pause")], None, PRIMARY)], y=140,
                  width=200),
         ], height=400),

@@ -5,6 +5,7 @@ import math
 
 import weapons
 from content_lib import block, comp, distance, marker, obj, point_segment_distance, renderer
+from settings_ui import VIEW_DISTANCE
 
 # Eye height of a standing player, and the head zone's centre of an enemy (the autoplay bot aims there).
 EYE = 1.7
@@ -147,6 +148,23 @@ def check_layout(story, areas, records, solids, hazards, faults):
                         faults.append("%s: %s marker %s is %.1f m from %s marker %s (keep %.0f m)" % (
                             story, areas[pa].name, pos, d, other.name, opos, MIN_SPAWN_DISTANCE))
 
+    # Every enemy marker and patrol point of the other areas is within the first start's view distance
+    # of every marker the player may start on, short of the last quarter that fades into the horizon.
+    reach = VIEW_DISTANCE[2] * 0.75
+    farthest = 0.0
+    for pa in player_areas:
+        for pos, _, _ in areas[pa].spawns:
+            for j, other in enumerate(areas):
+                if j == pa:
+                    continue
+                points = [p for p, _, _ in other.spawns] + [p for pts, _, _ in other.routes.values() for p in pts]
+                for opos in points:
+                    d = distance(pos, opos)
+                    farthest = max(farthest, d)
+                    if d > reach:
+                        faults.append("%s: %s marker %s is %.1f m from %s point %s, beyond the view distance's "
+                                      "clear %.0f m" % (story, areas[pa].name, pos, d, other.name, opos, reach))
+
     # Level 1: from each marker the player may start on, some enemy markers of every other area.
     level1 = records[1][0]
     report = []
@@ -190,4 +208,6 @@ def check_layout(story, areas, records, solids, hazards, faults):
                         if point_segment_distance(hpos, apos, bpos) < 4:
                             faults.append("%s: %s at %s lies on the line %s %s - %s %s" % (
                                 story, name, hpos, a.name, apos, b.name, bpos))
+    report.append("%s: farthest enemy point %.0f m from a player start (clear of the fade to %.0f m)" % (
+        story, farthest, reach))
     return report

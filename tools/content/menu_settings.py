@@ -4,7 +4,7 @@ and the objects that carry the menu's sound effects and music (the sound and mus
 objects on and off)."""
 
 from content_lib import centred, comp, image, label_obj, obj, panel, rect, stretch
-from settings_ui import slider, switch
+from settings_ui import slider, switch, view_distance_slider
 
 P = "Canvas/SettingsPanel"
 SETTINGS = P + "#Settings"
@@ -42,8 +42,7 @@ def settings_panel(menus):
     sliders = [
         slider("Sensitivity", centred(0.5, 0, 420, 26, dx=-225, dy=360), "LOOK SENSITIVITY", SLIDERS,
                "OnChangeSensitivity", 0.5, 10, 2.5),
-        slider("Far", centred(0.5, 0, 420, 26, dx=225, dy=360), "VIEW DISTANCE", SLIDERS, "OnChangeFOV", 30, 120, 60,
-               whole=True),
+        view_distance_slider("Far", centred(0.5, 0, 420, 26, dx=225, dy=360), SLIDERS),
     ]
     buttons = [
         menus.btn("Privacy", centred(0.5, 0, 260, menus.BUTTON_HEIGHT, dx=-140, dy=440), "PRIVACY POLICY",

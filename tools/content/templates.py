@@ -103,7 +103,7 @@ def enemy():
             comp("Animator", controller=figures.soldier_controller()),
             figures.figure_component(bones),
             comp("RandomBody", meshes=figures.uniform_meshes("Enemy", zones=True),
-                 mats=[material(name, color) for name, color in ENEMY_UNIFORMS]),
+                 mats=[figures.figure_material(name, color) for name, color in ENEMY_UNIFORMS]),
         ],
         children=bone_objects,
     )

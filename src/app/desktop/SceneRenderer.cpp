@@ -107,14 +107,16 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource
   if (!program.Build(name, vertexSource, fragmentSource, error)) return false;
   const GLuint p = program.id();
   auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
-  u = {U("uModel"),        U("uNormalMatrix"),   U("uViewProj"),         U("uLightViewProj"),
-       U("uColor"),        U("uUnlit"),          U("uAmbient"),          U("uSunDirection"),
-       U("uSunColor"),     U("uShadows"),        U("uShadowMap"),        U("uShadowTexel"),
-       U("uShadowTaps"),   U("uLightCount"),     U("uLightPosition[0]"), U("uLightColor[0]"),
-       U("uLightSpot[0]"), U("uCameraPosition"), U("uCameraForward"),    U("uFogColor"),
-       U("uFogDensity"),   U("uFarFade"),        U("uSoftQuad"),         U("uModelScale"),
-       U("uSurfaces"),     U("uSurfaceLayer"),   U("uSurfaceScale"),     U("uSurfaceDetail"),
-       U("uShadowOffset")};
+  u = {U("uModel"),         U("uNormalMatrix"), U("uViewProj"),
+       U("uLightViewProj"), U("uColor"),        U("uUnlit"),
+       U("uAmbient"),       U("uSunDirection"), U("uSunColor"),
+       U("uShadows"),       U("uShadowMap"),    U("uShadowTexel"),
+       U("uShadowTaps"),    U("uLightCount"),   U("uLightPosition[0]"),
+       U("uLightColor[0]"), U("uLightSpot[0]"), U("uCameraPosition"),
+       U("uCameraForward"), U("uFogColor"),     U("uFogDensity"),
+       U("uFarFade"),       U("uSoftQuad"),     U("uModelScale"),
+       U("uSurfaces"),      U("uSurfaceLayer"), U("uSurfaceScale"),
+       U("uSurfaceDetail"), U("uShadowOffset"), U("uHaze")};
   return true;
 }
 
@@ -605,6 +607,8 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     const math::Vec3 scale(glm::length(math::Vec3(item.model[0])), glm::length(math::Vec3(item.model[1])),
                            glm::length(math::Vec3(item.model[2])));
     glUniform3fv(litU().modelScale, 1, glm::value_ptr(scale));
+    glUniform1f(litU().haze,
+                std::isfinite(item.material->haze) ? std::clamp(item.material->haze, 0.0f, 1.0f) : 1.0f);
     glUniform1i(litU().surfaceLayer, item.surface);
     if (item.surface >= 0)
       glUniform1f(litU().surfaceScale, 1.0f / SurfaceTileMetres(static_cast<Surface>(item.surface)));

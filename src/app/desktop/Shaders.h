@@ -65,6 +65,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uHaze;    // the share of the fog over this material (people take less)
 uniform vec2 uFarFade;  // depth where the fade into the horizon starts and ends
 out vec4 fragColor;
 
@@ -129,7 +130,7 @@ void main() {
     color = color * light + specular;
   }
   float f = uFogDensity * distance;
-  float fog = max(1.0 - exp(-f * f), smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
+  float fog = max((1.0 - exp(-f * f)) * uHaze, smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
   float alpha = uColor.a;
   if (uSoftQuad) alpha *= 1.0 - smoothstep(0.15, 0.5, length(vLocal));
   fragColor = vec4(mix(color, uFogColor, fog), alpha);
@@ -137,8 +138,10 @@ void main() {
 )";
 
 // Lit meshes at the low quality: the same light as kLitFragment's (without the sun's shadow) summed at
-// each vertex and interpolated, so a pixel costs a colour multiply and the fog. Point lights on large
-// faces light only near the vertices; that is what low quality gives up.
+// each vertex and interpolated, so a pixel costs one lookup of its surface, a colour multiply and the
+// fog. Point lights on large faces light only near the vertices; that is what low quality gives up. The
+// surface's coordinates come from the vertex's own face (exact for boxes and planes, where every corner
+// of a triangle shares its face).
 inline constexpr const char* kVertexLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -154,12 +157,19 @@ uniform vec4 uLightPosition[8];
 uniform vec4 uLightColor[8];
 uniform vec4 uLightSpot[8];
 uniform vec3 uCameraPosition;
+uniform vec3 uModelScale;
+uniform float uSurfaceScale;
 out vec3 vWorld;
 out vec3 vLight;
 out vec3 vSpecular;
 out vec2 vLocal;
+out vec2 vUv;
 void main() {
   vLocal = aPosition.xy;
+  vec3 s = aPosition * uModelScale;
+  vec3 a = abs(aNormal);
+  vec2 uv = a.x > a.y && a.x > a.z ? s.zy : (a.y > a.z ? s.xz : s.xy);
+  vUv = vec2(uv.x, -uv.y) * uSurfaceScale;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   gl_Position = uViewProj * world;
@@ -198,19 +208,25 @@ in vec3 vWorld;
 in vec3 vLight;
 in vec3 vSpecular;
 in vec2 vLocal;
+in vec2 vUv;
 uniform vec4 uColor;
 uniform bool uSoftQuad;
+uniform sampler2DArray uSurfaces;
+uniform int uSurfaceLayer;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uHaze;
 uniform vec2 uFarFade;
 out vec4 fragColor;
 void main() {
-  vec3 color = uColor.rgb * vLight + vSpecular;
+  vec3 albedo = uColor.rgb;
+  if (uSurfaceLayer >= 0) albedo *= texture(uSurfaces, vec3(vUv, float(uSurfaceLayer))).rgb * 1.6;
+  vec3 color = albedo * vLight + vSpecular;
   vec3 toEye = uCameraPosition - vWorld;
   float f = uFogDensity * length(toEye);
-  float fog = max(1.0 - exp(-f * f), smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
+  float fog = max((1.0 - exp(-f * f)) * uHaze, smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
   float alpha = uColor.a;
   if (uSoftQuad) alpha *= 1.0 - smoothstep(0.15, 0.5, length(vLocal));
   fragColor = vec4(mix(color, uFogColor, fog), alpha);

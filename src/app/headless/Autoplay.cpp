@@ -360,7 +360,7 @@ AutoplayReport RunAutoplay(Session& session, const AutoplayOptions& options) {
     P::SetCurrentLevelOfStoryTwo(options.level);
   }
   if (P::GetSensitivity() <= 0) P::SetSensitivity(2.5f);
-  if (P::GetFAR() <= 0) P::SetFAR(60);
+  if (P::GetFAR() <= 0) P::SetFAR(P::kFirstRunFAR);
   // A fresh install plays at medium (the boot stores it on the first run).
   if (!P::HasGameDifficulty()) P::SetGameDifficulty(1);
   P::SetAutoFireMode(P::kFalse);

@@ -5,7 +5,7 @@
 //
 // Content: {"name": "MuzzleFlash", "blend": "Additive", "colors": [{"name": "_TintColor", "value": [1, 1, 1,
 // 0.5]}]} Without "colors" a material has one property, "_Color", white. {"name": "Brick", "texture":
-// "brick", "colors": [...]} paints a surface over the colour.
+// "brick", "colors": [...]} paints a surface over the colour; "haze": 0.3 lets a third of the fog over it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +28,10 @@ struct Material {
   // "wood", "window", "grass", "metal", "tiles"); empty: the plain colour. The front end builds each
   // surface the first time it is drawn and keeps the colour as the surface's mean.
   std::string texture;
+  // How much of the scene's haze (its fog, not the fade into the horizon at the far clip) lies over the
+  // material: 1 all of it. People take less, so that a uniform still reads dark against a dark wall at a
+  // sniper's range, where the haze lifts every colour toward the sky's.
+  float haze = 1;
 
   bool HasProperty(std::string_view property) const;
   // The property's colour, or nothing when the material has no such property.
@@ -41,7 +45,8 @@ struct Material {
     b.Field("name", &Material::name)
         .Field("blend", &Material::blend)
         .Field("colors", &Material::colors)
-        .Field("texture", &Material::texture);
+        .Field("texture", &Material::texture)
+        .Field("haze", &Material::haze);
   }
 };
 

@@ -34,9 +34,10 @@ struct Quality {
   int MaxLights() const { return level >= kHigh ? 8 : level >= kMedium ? 4 : 2; }
   // An edge-smoothing pass over the finished scene.
   bool AntiAliasing() const { return level >= kHigh; }
-  // Surfaces painted over material colours; at the high level a second, coarse lookup of each surface
-  // breaks up its repeat. Clouds in the sky.
-  bool Surfaces() const { return level >= kMedium; }
+  // Surfaces painted over material colours at every level (one mip-mapped lookup a pixel: a world of flat
+  // boxes is what a first start would otherwise show); at the high level a second, coarse lookup of each
+  // surface breaks up its repeat. Clouds in the sky.
+  bool Surfaces() const { return true; }
   bool SurfaceDetail() const { return level >= kHigh; }
   bool Clouds() const { return level >= kMedium; }
 };

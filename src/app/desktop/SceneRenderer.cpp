@@ -93,6 +93,7 @@ struct SceneRenderer::Frame {
   bool shadows = false;
   bool surfaceDetail = false, clouds = false;
   float shadowOffset = 0.04f;  // metres the shadow lookup moves out along the normal
+  float shadowBias = 0.0001f;  // of the light box's depth range, which the map's depths span 0 to 1
   math::Mat4 lightViewProj{1};
   math::Vec3 fogColor{0};
   float fogDensity = 0;
@@ -107,16 +108,14 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource
   if (!program.Build(name, vertexSource, fragmentSource, error)) return false;
   const GLuint p = program.id();
   auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
-  u = {U("uModel"),         U("uNormalMatrix"), U("uViewProj"),
-       U("uLightViewProj"), U("uColor"),        U("uUnlit"),
-       U("uAmbient"),       U("uSunDirection"), U("uSunColor"),
-       U("uShadows"),       U("uShadowMap"),    U("uShadowTexel"),
-       U("uShadowTaps"),    U("uLightCount"),   U("uLightPosition[0]"),
-       U("uLightColor[0]"), U("uLightSpot[0]"), U("uCameraPosition"),
-       U("uCameraForward"), U("uFogColor"),     U("uFogDensity"),
-       U("uFarFade"),       U("uSoftQuad"),     U("uModelScale"),
-       U("uSurfaces"),      U("uSurfaceLayer"), U("uSurfaceScale"),
-       U("uSurfaceDetail"), U("uShadowOffset"), U("uHaze")};
+  u = {U("uModel"),        U("uNormalMatrix"),   U("uViewProj"),         U("uLightViewProj"),
+       U("uColor"),        U("uUnlit"),          U("uAmbient"),          U("uSunDirection"),
+       U("uSunColor"),     U("uShadows"),        U("uShadowMap"),        U("uShadowTexel"),
+       U("uShadowTaps"),   U("uLightCount"),     U("uLightPosition[0]"), U("uLightColor[0]"),
+       U("uLightSpot[0]"), U("uCameraPosition"), U("uCameraForward"),    U("uFogColor"),
+       U("uFogDensity"),   U("uFarFade"),        U("uSoftQuad"),         U("uModelScale"),
+       U("uSurfaces"),     U("uSurfaceLayer"),   U("uSurfaceScale"),     U("uSurfaceDetail"),
+       U("uShadowOffset"), U("uHaze"),           U("uShadowBias")};
   return true;
 }
 
@@ -335,6 +334,11 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
     math::Vec3 c = math::Vec3(lightView * math::Vec4(centre, 1));
     const float texel = 2 * radius / static_cast<float>(shadowSize_);
     f.shadowOffset = 1.5f * texel;
+    // A centimetre of depth (the box spans 6 × radius): the map holds only faces turned away from the
+    // sun, so a lit face never meets its own depth and needs no more. A larger bias lifted the shadow of
+    // a thin caster off its receiver: a roof slab's 15 cm overhang cast a faint dotted line a hand's
+    // width below the roof instead of a band right under it.
+    f.shadowBias = 0.01f / (6 * radius);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const math::Mat4 lightProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
@@ -569,6 +573,7 @@ void SceneRenderer::SetLitFrame(const Frame& f) {
   glUniform1f(litU().shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   glUniform1i(litU().shadowTaps, shadowTaps_);
   glUniform1f(litU().shadowOffset, f.shadowOffset);
+  glUniform1f(litU().shadowBias, f.shadowBias);
   glUniform1i(litU().lightCount, f.lightCount);
   glUniform4fv(litU().lightPosition, kMaxShaderLights, glm::value_ptr(f.lightPosition[0]));
   glUniform4fv(litU().lightColor, kMaxShaderLights, glm::value_ptr(f.lightColor[0]));

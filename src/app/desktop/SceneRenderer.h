@@ -101,7 +101,7 @@ class SceneRenderer {
     GLint model, normalMatrix, viewProj, lightViewProj, color, unlit, ambient, sunDirection, sunColor,
         shadows, shadowMap, shadowTexel, shadowTaps, lightCount, lightPosition, lightColor, lightSpot,
         cameraPosition, cameraForward, fogColor, fogDensity, farFade, softQuad, modelScale, surfaces,
-        surfaceLayer, surfaceScale, surfaceDetail, shadowOffset, haze;
+        surfaceLayer, surfaceScale, surfaceDetail, shadowOffset, haze, shadowBias;
   };
   struct Frame;
   struct LitProgram {

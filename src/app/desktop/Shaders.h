@@ -56,6 +56,7 @@ uniform vec3 uSunColor;      // colour times intensity; black without a sun
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform float uShadowBias;  // a centimetre of the light box's depth
 uniform int uShadowTaps;  // 4, or 1 at the medium quality
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];  // xyz, w: range
@@ -76,7 +77,7 @@ float SunShadow() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float d = uShadowTexel;
-  float z = p.z - 0.0005;
+  float z = p.z - uShadowBias;
   if (uShadowTaps < 4) return texture(uShadowMap, vec3(p.xy, z));
   return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) +
                  texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z)));

@@ -173,9 +173,11 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::BuildMeshes() {
-  for (std::size_t i = 0; i < std::size(kMeshKinds); ++i) {
-    const MeshData data = BuildMesh(kMeshKinds[i]);
-    GpuMesh& mesh = meshes_[i];
+  for (std::size_t k = 0; k < 2 * std::size(kMeshKinds); ++k) {
+    const std::size_t i = k % std::size(kMeshKinds);
+    const bool coarse = k >= std::size(kMeshKinds);
+    const MeshData data = BuildMesh(kMeshKinds[i], coarse ? kCoarseSlices : kDetailedSlices);
+    GpuMesh& mesh = coarse ? coarseMeshes_[i] : meshes_[i];
     mesh.vao = MakeVertexArray();
     mesh.vertices = MakeBuffer();
     mesh.indices = MakeBuffer();
@@ -198,30 +200,46 @@ void SceneRenderer::BuildMeshes() {
   glBindVertexArray(0);
 }
 
+const SceneRenderer::GpuMesh& SceneRenderer::MeshOf(const Item& item) const {
+  const auto kind = static_cast<std::size_t>(item.renderer->mesh);
+  return item.coarse ? coarseMeshes_[kind] : meshes_[kind];
+}
+
 void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& camera, const math::Vec3& eye,
-                                 const math::Vec3& forward) {
+                                 const math::Vec3& forward, int height) {
   for (auto* list : {&opaque_, &blended_, &viewOpaque_, &viewBlended_})
     list->clear();
   const auto& module = engine.Get<render::RenderModule>();
   const math::Mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
   const auto planes = FrustumPlanes(viewProj);
   const bool surfaces = module.quality.Surfaces();
+  // A renderer whose bounding sphere covers less than a pixel is left out: across a town that is most of
+  // the people's parts and the props' small pieces, draws that would shade a pixel or none (and sparkle
+  // as they move). Through the scope's zoom they are large again. Flashes stay: a glint is meant to show.
+  const float pixelsPerMetre = camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(height);
   for (const render::Renderer* r : module.renderers()) {
     if (r->materials.empty()) continue;
     const math::Mat4 model = r->transform().LocalToWorldMatrix();
     const math::Vec3 centre(model[3]);
     const float scale = std::max({glm::length(math::Vec3(model[0])), glm::length(math::Vec3(model[1])),
                                   glm::length(math::Vec3(model[2]))});
-    if (!SphereVisible(planes, centre, BoundingRadius(r->mesh) * scale)) continue;
+    const float radius = BoundingRadius(r->mesh) * scale;
+    if (!SphereVisible(planes, centre, radius)) continue;
+    const float depth = glm::dot(centre - eye, forward);
+    const float pixels = 2 * radius * pixelsPerMetre / std::max(depth, 1e-3f);
+    if (pixels < 1 && r->materials.front().blend != render::BlendMode::Additive) continue;
+    // Under about 24 pixels across, a round mesh's 32 segments are finer than the pixels: a person across
+    // the town would be a thousand triangles a limb.
+    const bool coarse = pixels < 24;
     const bool viewModel = BelowObject(r->gameObject(), camera.gameObject());
     const bool mirrored = glm::determinant(math::Mat4(model)) < 0;
-    const float depth = glm::dot(centre - eye, forward);
     for (std::size_t i = 0; i < r->materials.size(); ++i) {
       const render::Material& m = r->materials[i];
       Item item{r,        &m,
                 model,    MaterialColor(m),
                 depth,    static_cast<int>(i),
-                mirrored, surfaces ? SurfaceLayer(m) : -1};
+                mirrored, surfaces ? SurfaceLayer(m) : -1,
+                coarse};
       const bool blended = m.blend != render::BlendMode::Opaque;
       if (viewModel)
         (blended ? viewBlended_ : viewOpaque_).push_back(item);
@@ -318,7 +336,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   lit_ = module.quality.PerPixelLighting() ? &pixelLit_ : &vertexLit_;
   shadowTaps_ = module.quality.ShadowTaps();
 
-  CollectItems(engine, *camera, f.eye, f.forward);
+  CollectItems(engine, *camera, f.eye, f.forward, height);
   PrepareSurfaces();
   f.surfaceDetail = module.quality.SurfaceDetail();
   f.clouds = module.quality.Clouds();
@@ -598,7 +616,7 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     glDepthMask(GL_TRUE);
   }
   for (const Item& item : items) {
-    const GpuMesh& mesh = meshes_[static_cast<int>(item.renderer->mesh)];
+    const GpuMesh& mesh = MeshOf(item);
     const bool additive = item.material->blend == render::BlendMode::Additive;
     if (blended) {
       glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);

@@ -8,7 +8,8 @@
 //      every opaque renderer with castShadows in an orthographic box that follows the camera, by its faces
 //      turned away from the sun (so a lit surface never shadows itself, and a one-sided plane or quad
 //      facing the sun casts nothing);
-//   2. opaque renderers, near to far;
+//   2. opaque renderers, near to far (one whose bounding sphere covers less than a pixel is left out, and
+//      a round mesh under about 24 pixels across is drawn with a coarse version of itself);
 //   3. the sky where nothing opaque covers it: the camera's background colour overhead, paler toward the
 //      horizon (the fog colour when the scene has fog), a glow where the sun is;
 //   4. transparent and additive renderers from far to near (depth read, not written); every material of
@@ -91,6 +92,7 @@ class SceneRenderer {
     int pass;     // material index, so overlays follow their base
     bool mirrored;
     int surface;  // layer of the material's surface, -1 for a plain colour
+    bool coarse;  // a few pixels across: the round meshes' coarse version
   };
   struct SpriteVertex {
     math::Vec3 position;
@@ -111,8 +113,10 @@ class SceneRenderer {
   };
 
   void BuildMeshes();
+  const GpuMesh& MeshOf(const Item& item) const;
+  // The renderers `camera` sees in a view `height` pixels tall, sorted into the four lists.
   void CollectItems(engine::Engine& engine, const render::Camera& camera, const math::Vec3& eye,
-                    const math::Vec3& forward);
+                    const math::Vec3& forward, int height);
   void DrawShadowMap(engine::Engine& engine, const Frame& frame);
   void DrawSky(const Frame& frame);
   void SetLitFrame(const Frame& frame);
@@ -136,6 +140,7 @@ class SceneRenderer {
   const LitProgram* lit_ = &pixelLit_;  // the one the quality level picks for this frame
   GlProgram depth_, sky_, sprite_;
   GpuMesh meshes_[6];
+  GpuMesh coarseMeshes_[6];  // with kCoarseSlices: for what covers a few pixels
   GlVertexArray emptyVao_;
   GlFramebuffer shadowFbo_;
   GlTexture shadowMap_;

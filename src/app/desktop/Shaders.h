@@ -139,8 +139,8 @@ void main() {
 )";
 
 // Lit meshes at the low quality: the same light as kLitFragment's (without the sun's shadow) summed at
-// each vertex and interpolated, so a pixel costs one lookup of its surface, a colour multiply and the
-// fog. Point lights on large faces light only near the vertices; that is what low quality gives up. The
+// each vertex and interpolated, so a pixel costs a colour multiply and the fog (and the lookup of its
+// surface where the level draws surfaces). Point lights on large faces light only near the vertices; that is what low quality gives up. The
 // surface's coordinates come from the vertex's own face (exact for boxes and planes, where every corner
 // of a triangle shares its face).
 inline constexpr const char* kVertexLitVertex = R"(#version 330 core

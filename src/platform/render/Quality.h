@@ -34,10 +34,10 @@ struct Quality {
   int MaxLights() const { return level >= kHigh ? 8 : level >= kMedium ? 4 : 2; }
   // An edge-smoothing pass over the finished scene.
   bool AntiAliasing() const { return level >= kHigh; }
-  // Surfaces painted over material colours at every level (one mip-mapped lookup a pixel: a world of flat
-  // boxes is what a first start would otherwise show); at the high level a second, coarse lookup of each
-  // surface breaks up its repeat. Clouds in the sky.
-  bool Surfaces() const { return true; }
+  // Surfaces painted over material colours; at the high level a second, coarse lookup of each surface
+  // breaks up its repeat. Clouds in the sky. (Surfaces at the low level cost a third more of a two-core
+  // frame's CPU in a software renderer and about 12 MB of resident memory: beyond the low level's budget.)
+  bool Surfaces() const { return level >= kMedium; }
   bool SurfaceDetail() const { return level >= kHigh; }
   bool Clouds() const { return level >= kMedium; }
 };

@@ -1,12 +1,12 @@
 #include "app/desktop/core/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace desktop {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSlices = 32;  // segments around Y of the round meshes
 
 // One ring of a lathe: a circle of `radius` at height `y`; its vertices' normal is
 // (normalRadial * cos, normalY, normalRadial * sin) around the ring.
@@ -20,21 +20,22 @@ struct Ring {
 // Turns a profile of rings, listed from the top down, into a closed surface around Y. Consecutive rings
 // are joined by quads; a ring listed twice starts a hard edge (its second copy carries the new normals).
 // Triangles that would be degenerate (at a pole) are left out.
-void Lathe(const std::vector<Ring>& rings, MeshData& mesh) {
+void Lathe(const std::vector<Ring>& rings, int slices, MeshData& mesh) {
+  const auto n = static_cast<std::uint32_t>(slices);
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
   for (const Ring& ring : rings) {
-    for (int j = 0; j <= kSlices; ++j) {
-      const float theta = 2 * kPi * static_cast<float>(j) / kSlices;
+    for (std::uint32_t j = 0; j <= n; ++j) {
+      const float theta = 2 * kPi * static_cast<float>(j) / static_cast<float>(n);
       const float c = std::cos(theta), s = std::sin(theta);
       math::Vec3 normal{ring.normalRadial * c, ring.normalY, ring.normalRadial * s};
       mesh.vertices.push_back({{ring.radius * c, ring.y, ring.radius * s}, glm::normalize(normal)});
     }
   }
-  const std::uint32_t stride = kSlices + 1;
+  const std::uint32_t stride = n + 1;
   for (std::uint32_t i = 0; i + 1 < rings.size(); ++i) {
     const bool sameRing = rings[i].radius == rings[i + 1].radius && rings[i].y == rings[i + 1].y;
     if (sameRing) continue;  // the hard edge's two copies are not joined
-    for (std::uint32_t j = 0; j < kSlices; ++j) {
+    for (std::uint32_t j = 0; j < n; ++j) {
       const std::uint32_t a = base + i * stride + j, b = a + 1;
       const std::uint32_t d = a + stride, c = d + 1;
       // The angle runs from +X toward +Z and the profile downward: (b - a) × (d - a) points outward.
@@ -80,27 +81,28 @@ MeshData Cube() {
   return mesh;
 }
 
-MeshData Sphere() {
+MeshData Sphere(int slices) {
   MeshData mesh;
   std::vector<Ring> rings;
-  SphereRings(0.5f, 0, 0, kPi, 16, rings);
-  Lathe(rings, mesh);
+  SphereRings(0.5f, 0, 0, kPi, slices / 2, rings);
+  Lathe(rings, slices, mesh);
   return mesh;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int slices) {
   MeshData mesh;
   std::vector<Ring> rings;
-  SphereRings(0.5f, 0.5f, 0, kPi / 2, 8, rings);     // top cap, down to the equator at y = 0.5
-  SphereRings(0.5f, -0.5f, kPi / 2, kPi, 8, rings);  // from the equator at y = -0.5 to the bottom pole
-  Lathe(rings, mesh);
+  SphereRings(0.5f, 0.5f, 0, kPi / 2, slices / 4, rings);  // top cap, down to the equator at y = 0.5
+  SphereRings(0.5f, -0.5f, kPi / 2, kPi, slices / 4,
+              rings);  // from the equator at y = -0.5 to the bottom pole
+  Lathe(rings, slices, mesh);
   return mesh;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int slices) {
   MeshData mesh;
   Lathe({{0, 1, 0, 1}, {0.5f, 1, 0, 1}, {0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}, {0.5f, -1, 0, -1}, {0, -1, 0, -1}},
-        mesh);
+        slices, mesh);
   return mesh;
 }
 
@@ -121,16 +123,17 @@ MeshData QuadMesh() {
 
 }  // namespace
 
-MeshData BuildMesh(render::MeshKind kind) {
+MeshData BuildMesh(render::MeshKind kind, int slices) {
+  slices = std::max(slices, 4) / 4 * 4;
   switch (kind) {
     case render::MeshKind::Cube:
       return Cube();
     case render::MeshKind::Sphere:
-      return Sphere();
+      return Sphere(slices);
     case render::MeshKind::Capsule:
-      return Capsule();
+      return Capsule(slices);
     case render::MeshKind::Cylinder:
-      return Cylinder();
+      return Cylinder(slices);
     case render::MeshKind::Plane:
       return Plane();
     case render::MeshKind::Quad:

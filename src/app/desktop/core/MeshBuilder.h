@@ -24,6 +24,10 @@ struct MeshData {
   std::vector<std::uint32_t> indices;  // three per triangle
 };
 
-MeshData BuildMesh(render::MeshKind kind);
+// The round meshes (Sphere, Capsule, Cylinder) have `slices` segments around Y (a multiple of 4, at least
+// 4; a sphere half as many rings): the full count near, fewer where a mesh covers a few pixels.
+inline constexpr int kDetailedSlices = 32;
+inline constexpr int kCoarseSlices = 8;
+MeshData BuildMesh(render::MeshKind kind, int slices = kDetailedSlices);
 
 }  // namespace desktop

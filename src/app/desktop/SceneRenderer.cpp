@@ -245,8 +245,10 @@ void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& c
 }
 
 const render::Camera* SceneRenderer::ViewCamera(engine::Engine& engine) {
+  const auto& module = engine.Get<render::RenderModule>();
+  if (const render::Camera* camera = module.viewCamera()) return camera;
   if (const render::Camera* camera = render::Camera::main(engine)) return camera;
-  const auto& cameras = engine.Get<render::RenderModule>().cameras();
+  const auto& cameras = module.cameras();
   return cameras.empty() ? nullptr : cameras.front();
 }
 

@@ -55,7 +55,8 @@ class SceneRenderer {
   // Builds the shaders, meshes and shadow map. False, with `error` set, when the driver cannot.
   bool Init(std::string& error);
 
-  // The camera a frame is drawn through: Camera::main, else the first listed camera, else nullptr.
+  // The camera a frame is drawn through: the render module's view camera (a moment that takes the view
+  // over), else Camera::main, else the first listed camera, else nullptr.
   static const render::Camera* ViewCamera(engine::Engine& engine);
 
   struct Options {

@@ -41,9 +41,9 @@ void DeathView::LateTick() {
     const render::Camera* from = render::Camera::main(engine());
     if (!from) return;
     Begin(*from);
-    // The side away from the last hit.
+    // Away from the last hit: a shot from the right throws the head to the left (a positive roll).
     const math::Vec3 toHit = player->lastDamageFrom - from->transform().position();
-    side_ = glm::dot(toHit, from->transform().right()) > 0 ? -1.0f : 1.0f;
+    side_ = glm::dot(toHit, from->transform().right()) > 0 ? 1.0f : -1.0f;
   }
   if (!active) return;
   if (const GameStateManager* gsm = GameStateManager::instance.Get(); gsm && gsm->Completed()) {

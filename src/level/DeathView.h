@@ -64,7 +64,7 @@ class DeathView : public engine::Component {
   math::Vec3 eye_{0, 0, 0};
   math::Quat look_{1, 0, 0, 0};
   float drop_ = 0;
-  // 1 rolls to the left, -1 to the right.
+  // 1 rolls the head to the left, -1 to the right.
   float side_ = 1;
   // The death has been seen (the view falls once per scene).
   bool seen_ = false;

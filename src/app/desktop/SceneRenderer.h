@@ -16,7 +16,8 @@
 //   5. particles and tracers as camera-facing sprites;
 //   6. the view model: renderers on objects below the main camera's object (the first-person weapon) are
 //      drawn last over a cleared depth buffer, so they never sink into a wall in front of the player
-//      (left out when Options::viewModel is false: the scope covers the view).
+//      (left out when Options::viewModel is false: the scope covers the view, and never drawn through a
+//      camera other than the main one).
 // Lighting: the environment's ambient light, the first directional light as the sun (one shadow map),
 // and the point and spot lights nearest the camera, up to Quality::MaxLights(), per pixel or, where the
 // quality level asks for no per-pixel lighting, per vertex. Opaque and transparent

@@ -33,7 +33,9 @@ float SmoothStep(float k) {
 
 void DeathView::LateTick() {
   if (!seen_) {
-    const auto* player = engine().FindFirst<fps::PlayerController>();
+    // Looked up once (the scene walk is not for every frame), again only if the player is replaced.
+    if (!player_) player_.Reset(engine().FindFirst<fps::PlayerController>());
+    const fps::PlayerController* player = player_.Get();
     if (!player || !player->dead) return;
     seen_ = true;
     // Behind the time-over screen the game runs on and a death ends nothing; its view stays.

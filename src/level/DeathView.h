@@ -22,6 +22,9 @@
 #include "platform/engine/Registry.h"
 #include "platform/math/Math.h"
 
+namespace fps {
+class PlayerController;
+}
 namespace render {
 class Camera;
 }
@@ -59,6 +62,7 @@ class DeathView : public engine::Component {
   void Begin(const render::Camera& from);
   void Place();
 
+  engine::Ref<fps::PlayerController> player_;
   engine::Ref<engine::GameObject> view_;
   engine::Ref<render::Camera> camera_;
   math::Vec3 eye_{0, 0, 0};

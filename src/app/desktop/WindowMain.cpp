@@ -1,10 +1,15 @@
 #include "app/desktop/WindowMain.h"
 
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 
 #include "app/desktop/AudioDevice.h"
 #include "app/desktop/DrawModule.h"
@@ -114,6 +119,38 @@ SDL_Event ToSdl(const ScriptedEvent& e, SDL_Window* window, math::Vec2& mouse) {
       break;
   }
   return out;
+}
+
+// When the first frame reached the screen: the end of its swap on the monotonic clock (what the start-up
+// benchmark compares with the moment it spawned the program), and how long after the process started.
+// The kernel keeps a process's start in clock ticks, so that second figure is good to a tick (10 ms).
+void LogFirstFrameShown() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const double shown = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  char line[160];
+  std::snprintf(line, sizeof line, "window: first frame shown at %.6f s on the monotonic clock", shown);
+  std::string message = line;
+  // The start time is field 22 of /proc/self/stat, in ticks since boot; the command name before it (in
+  // parentheses) may hold spaces.
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  timespec boot{};
+  const long ticks = sysconf(_SC_CLK_TCK);
+  if (close != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
+    unsigned long long started = 0;
+    // After ") ": the state, then fields 4 to 21, then the start time.
+    if (std::sscanf(text.c_str() + close + 1,
+                    " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                    &started) == 1) {
+      const double sinceBoot = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
+      const double ms = (sinceBoot - static_cast<double>(started) / static_cast<double>(ticks)) * 1e3;
+      std::snprintf(line, sizeof line, ", %.0f ms after the program started", ms);
+      message += line;
+    }
+  }
+  engine::Log::Info(message);
 }
 
 bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
@@ -265,6 +302,7 @@ bool Loop::Frame() {
   last = now;
   engine.Frame(dt);
   window->Swap();
+  if (frames == 0) LogFirstFrameShown();
   ++frames;
   // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
   if (!kBrowser && (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(10);

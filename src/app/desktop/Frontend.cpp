@@ -26,8 +26,8 @@ constexpr const char* kShaderVersion = "#version 330 core";
 #endif
 }  // namespace
 
-Frontend::Frontend(Window& window, engine::Engine& engine, const SdlInput& input)
-    : window_(window), engine_(engine), input_(input), ui_(fonts_) {}
+Frontend::Frontend(Window& window, engine::Engine& engine, const SdlInput& input, Fonts fonts)
+    : window_(window), engine_(engine), input_(input), fonts_(std::move(fonts)), ui_(fonts_) {}
 
 Frontend::~Frontend() {
   if (imgui_) {
@@ -40,12 +40,11 @@ bool Frontend::Init(std::string& error) {
   if (!scene_.Init(error)) return false;
   if (!view_.Init(error)) return false;
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  ImGui::CreateContext(fonts_.atlas());
   imgui_ = true;
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  fonts_.Load();
   if (!ImGui_ImplOpenGL3_Init(kShaderVersion)) {
     error = "the ImGui OpenGL 3 back end does not start";
     return false;

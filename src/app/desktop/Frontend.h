@@ -35,7 +35,8 @@ class Window;
 
 class Frontend {
  public:
-  Frontend(Window& window, engine::Engine& engine, const SdlInput& input);
+  // `fonts` are loaded (Fonts::Load()), possibly on another thread while the window opened.
+  Frontend(Window& window, engine::Engine& engine, const SdlInput& input, Fonts fonts);
   ~Frontend();
   Frontend(const Frontend&) = delete;
   Frontend& operator=(const Frontend&) = delete;

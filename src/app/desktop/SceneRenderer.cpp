@@ -217,10 +217,16 @@ void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& c
     const float depth = glm::dot(centre - eye, forward);
     for (std::size_t i = 0; i < r->materials.size(); ++i) {
       const render::Material& m = r->materials[i];
-      Item item{r,        &m,
-                model,    MaterialColor(m),
-                depth,    static_cast<int>(i),
-                mirrored, surfaces ? SurfaceLayer(m) : -1};
+      Item item{r,
+                &m,
+                model,
+                MaterialColor(m),
+                depth,
+                static_cast<int>(i),
+                mirrored,
+                surfaces ? SurfaceLayer(m) : -1,
+                BoundingRadius(r->mesh) * scale,
+                0};
       const bool blended = m.blend != render::BlendMode::Opaque;
       if (viewModel)
         (blended ? viewBlended_ : viewOpaque_).push_back(item);
@@ -318,6 +324,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   shadowTaps_ = module.quality.ShadowTaps();
 
   CollectItems(engine, *camera, f.eye, f.forward);
+  AssignLights(f);
   PrepareSurfaces();
   f.surfaceDetail = module.quality.SurfaceDetail();
   f.clouds = module.quality.Clouds();
@@ -567,15 +574,46 @@ void SceneRenderer::SetLitFrame(const Frame& f) {
   glUniform1f(litU().shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   glUniform1i(litU().shadowTaps, shadowTaps_);
   glUniform1f(litU().shadowOffset, f.shadowOffset);
-  glUniform1i(litU().lightCount, f.lightCount);
-  glUniform4fv(litU().lightPosition, kMaxShaderLights, glm::value_ptr(f.lightPosition[0]));
-  glUniform4fv(litU().lightColor, kMaxShaderLights, glm::value_ptr(f.lightColor[0]));
-  glUniform4fv(litU().lightSpot, kMaxShaderLights, glm::value_ptr(f.lightSpot[0]));
+  frame_ = &f;
+  uploadedLights_ = -1;
   glUniform3fv(litU().cameraPosition, 1, glm::value_ptr(f.eye));
   glUniform3fv(litU().cameraForward, 1, glm::value_ptr(f.forward));
   glUniform3fv(litU().fogColor, 1, glm::value_ptr(f.fogColor));
   glUniform1f(litU().fogDensity, f.fogDensity);
   glUniform2fv(litU().farFade, 1, glm::value_ptr(f.farFade));
+}
+
+void SceneRenderer::AssignLights(const Frame& f) {
+  for (auto* list : {&opaque_, &blended_, &viewOpaque_, &viewBlended_})
+    for (Item& item : *list) {
+      item.lights = 0;
+      if (item.material->blend == render::BlendMode::Additive) continue;  // unlit
+      const math::Vec3 centre(item.model[3]);
+      for (int i = 0; i < f.lightCount; ++i) {
+        const math::Vec4& light = f.lightPosition[static_cast<std::size_t>(i)];
+        if (glm::length(math::Vec3(light) - centre) < item.radius + light.w)
+          item.lights = static_cast<std::uint8_t>(item.lights | (1u << i));
+      }
+    }
+}
+
+void SceneRenderer::UploadLights(std::uint8_t mask) {
+  std::array<math::Vec4, kMaxShaderLights> position{}, color{}, spot{};
+  int count = 0;
+  for (int i = 0; i < frame_->lightCount; ++i) {
+    if (!(mask & (1u << i))) continue;
+    const auto from = static_cast<std::size_t>(i), to = static_cast<std::size_t>(count++);
+    position[to] = frame_->lightPosition[from];
+    color[to] = frame_->lightColor[from];
+    spot[to] = frame_->lightSpot[from];
+  }
+  glUniform1i(litU().lightCount, count);
+  if (count > 0) {
+    glUniform4fv(litU().lightPosition, count, glm::value_ptr(position[0]));
+    glUniform4fv(litU().lightColor, count, glm::value_ptr(color[0]));
+    glUniform4fv(litU().lightSpot, count, glm::value_ptr(spot[0]));
+  }
+  uploadedLights_ = mask;
 }
 
 void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
@@ -609,6 +647,7 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     if (item.surface >= 0)
       glUniform1f(litU().surfaceScale, 1.0f / SurfaceTileMetres(static_cast<Surface>(item.surface)));
     glUniform1i(litU().unlit, additive ? 1 : 0);
+    if (item.lights != uploadedLights_) UploadLights(item.lights);
     glUniform1i(litU().softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
     glBindVertexArray(mesh.vao.id());
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);

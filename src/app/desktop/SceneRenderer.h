@@ -90,7 +90,9 @@ class SceneRenderer {
     float depth;  // along the camera's forward
     int pass;     // material index, so overlays follow their base
     bool mirrored;
-    int surface;  // layer of the material's surface, -1 for a plain colour
+    int surface;          // layer of the material's surface, -1 for a plain colour
+    float radius;         // of a sphere around the model's centre that holds all of it
+    std::uint8_t lights;  // the frame's point and spot lights that reach it, one bit each
   };
   struct SpriteVertex {
     math::Vec3 position;
@@ -116,6 +118,11 @@ class SceneRenderer {
   void DrawShadowMap(engine::Engine& engine, const Frame& frame);
   void DrawSky(const Frame& frame);
   void SetLitFrame(const Frame& frame);
+  // Which of the frame's lights reach each item: a light lights nothing beyond its range, so a pixel
+  // shades only the lights that can reach it (most of a level's surfaces none).
+  void AssignLights(const Frame& frame);
+  // The lights of `mask` as the lit program's light list, in the frame's order.
+  void UploadLights(std::uint8_t mask);
   void DrawItems(const std::vector<Item>& items, bool blended);
   void DrawSprites(engine::Engine& engine, const Frame& frame);
   // The shadow map at `size` texels a side, reallocated when the quality level changes its size. False
@@ -157,6 +164,8 @@ class SceneRenderer {
   std::size_t spriteCapacity_ = 0;  // vertices the GPU buffer holds
 
   std::vector<Item> opaque_, blended_, viewOpaque_, viewBlended_;
+  const Frame* frame_ = nullptr;  // the frame being drawn, from SetLitFrame() on
+  int uploadedLights_ = -1;       // the mask the lit program holds, -1 when none is known
   std::vector<SpriteVertex> sprites_;
   std::vector<std::pair<float, std::size_t>> emitterOrder_;
   Stats stats_;

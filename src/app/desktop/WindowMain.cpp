@@ -353,7 +353,7 @@ bool Loop::Frame() {
                        : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
   last = now;
   engine->Frame(dt);
-  window->Swap();
+  frontend->Show();
   if (frames == 0) LogFirstFrameShown();
   ++frames;
   // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
@@ -380,6 +380,7 @@ bool Loop::Frame() {
 }
 
 int Loop::Finish() {
+  frontend->ShowPending();
   const double seconds =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
   char line[160];

@@ -128,14 +128,16 @@ void Frontend::Draw() {
   if (const auto* gui = engine_.Find<gui::GuiModule>()) ui_.DrawGui(list, gui->gui());
   // A video on screen covers the game's own controls as well.
   const auto* adsModule = engine_.Find<ads::AdsModule>();
-  if (auto* input = engine_.Find<input::InputModule>(); input && input->system().TouchControlsEnabled() &&
-                                                        !input_.captured() &&
-                                                        !(adsModule && adsModule->videoPlaying()))
+  // Nor are they drawn while a moment has taken the view over (the last kill's bullet, the player's fall):
+  // there is nothing of the player's to steer in it.
+  if (auto* input = engine_.Find<input::InputModule>();
+      input && input->system().TouchControlsEnabled() && !input_.captured() &&
+      !(adsModule && adsModule->videoPlaying()) && !renderModule.viewCamera())
     ui_.DrawTouchControls(list, input->touchControls());
   ImGui::Render();
   // The 2D layers are built while the driver shades the 3D view; the view is presented just before they
   // are drawn over it.
-  if (target.offscreen) view_.Present(width, height, options.colorGrading);
+  if (target.offscreen) view_.Present(width, height, options);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
   if (screenshotFile_ && !screenshotDone_ && engine_.time().frameCount >= screenshotFrame_) {

@@ -257,6 +257,7 @@ std::optional<int> Loop::StartGame() {
   const WindowOptions asked;
   engine->SetScreenSize(cl.size ? cl.size->first : asked.width, cl.size ? cl.size->second : asked.height);
   engine->Get<DrawModule>();  // its phase comes before those of the modules the scene brings
+  engine->Get<render::RenderModule>().presented = true;
   // The window opens a sound device: what the scene plays from its first moment is heard.
   engine->Get<audio::AudioModule>().SetSynthesis(true);
   std::string servicesError;

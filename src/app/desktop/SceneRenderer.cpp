@@ -119,17 +119,12 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!pixelLit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  // What the low quality level draws (a first start's, so the boot screen's) is built now; the per-pixel
+  // lighting, the shadow map's and the smoothing pass's programs the first time a frame needs them.
   if (!vertexLit_.Build("vertex-lit", shaders::kVertexLitVertex, shaders::kVertexLitFragment, error))
     return false;
-  if (!depth_.Build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
-  // Without the smoothing pass the scene is drawn straight into the window (logged, not fatal).
-  std::string fxaaError;
-  if (!fxaa_.Build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, fxaaError)) {
-    engine::Log::Warning("anti-aliasing is off: " + fxaaError);
-  }
   BuildMeshes();
   emptyVao_ = MakeVertexArray();
   shadowFbo_ = MakeFramebuffer();
@@ -326,9 +321,10 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   if (sun) {
     f.sunDirection = -sun->transform().forward();
     f.sunColor = Rgb(sun->color) * sun->intensity;
-    f.shadows = sun->shadows && module.quality.Shadows() && EnsureShadowMap(module.quality.ShadowMapSize());
+    f.shadows = sun->shadows && module.quality.Shadows() && Built(depth_) &&
+                EnsureShadowMap(module.quality.ShadowMapSize());
   }
-  lit_ = module.quality.PerPixelLighting() ? &pixelLit_ : &vertexLit_;
+  lit_ = module.quality.PerPixelLighting() && BuiltPixelLit() ? &pixelLit_ : &vertexLit_;
   shadowTaps_ = module.quality.ShadowTaps();
 
   CollectItems(engine, *camera, f.eye, f.forward);
@@ -397,7 +393,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
 }
 
 bool SceneRenderer::BindSceneTarget(int width, int height, bool wanted, GLint fallback) {
-  if (!wanted || fxaa_.id() == 0) {
+  if (!wanted || !Built(fxaa_)) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fallback));
     return false;
   }
@@ -428,16 +424,37 @@ void SceneRenderer::ResolveScene(int width, int height, GLint target) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  fxaa_.Use();
+  fxaa_.program.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneColor_.id());
-  glUniform1i(fxaa_.Uniform("uScene"), 0);
-  glUniform2f(fxaa_.Uniform("uTexel"), 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+  glUniform1i(fxaa_.program.Uniform("uScene"), 0);
+  glUniform2f(fxaa_.program.Uniform("uTexel"), 1.0f / static_cast<float>(width),
+              1.0f / static_cast<float>(height));
   glBindVertexArray(emptyVao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   stats_.antiAliased = true;
+}
+
+bool SceneRenderer::Built(LazyProgram& lazy) {
+  if (!lazy.tried) {
+    lazy.tried = true;
+    std::string error;
+    if (!lazy.program.Build(lazy.name, lazy.vertex, lazy.fragment, error))
+      engine::Log::Warning(std::string(lazy.without) + ": " + error);
+  }
+  return lazy.program.id() != 0;
+}
+
+bool SceneRenderer::BuiltPixelLit() {
+  if (!pixelLitTried_) {
+    pixelLitTried_ = true;
+    std::string error;
+    if (!pixelLit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error))
+      engine::Log::Warning("per-pixel lighting is off (surfaces are lit at their vertices): " + error);
+  }
+  return pixelLit_.program.id() != 0;
 }
 
 int SceneRenderer::SurfaceLayer(const render::Material& m) {
@@ -516,9 +533,9 @@ void SceneRenderer::DrawShadowMap(engine::Engine& engine, const Frame& f) {
   glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0f, 2.0f);
-  depth_.Use();
-  const GLint modelU = depth_.Uniform("uModel");
-  glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  depth_.program.Use();
+  const GLint modelU = depth_.program.Uniform("uModel");
+  glUniformMatrix4fv(depth_.program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
   // Every opaque caster in the light's box, seen by the camera or not (a wall behind the player still
   // shadows the ground in front of them).
   const auto planes = FrustumPlanes(f.lightViewProj);

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "app/desktop/GlObjects.h"
+#include "app/desktop/Shaders.h"
 #include "platform/math/Math.h"
 #include "platform/render/MeshKind.h"
 
@@ -137,13 +138,29 @@ class SceneRenderer {
   bool BindSceneTarget(int width, int height, bool wanted, GLint fallback);
   // Smooths the offscreen scene's edges into `target`.
   void ResolveScene(int width, int height, GLint target);
+  // A program that only some quality levels use, built the first time a frame needs it.
+  struct LazyProgram {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+    const char* without;  // what the frames go without when the driver refuses it
+    GlProgram program;
+    bool tried = false;
+  };
+  // Whether `lazy` is built, building it on the first call (a refusal is logged once).
+  bool Built(LazyProgram& lazy);
+  // The per-pixel lit program, built on the first call; false (logged once) when the driver refuses it,
+  // and surfaces are lit at their vertices.
+  bool BuiltPixelLit();
   int SurfaceLayer(const render::Material& material);
   // Paints the layers of surfaces this frame draws for the first time.
   void PrepareSurfaces();
 
   LitProgram pixelLit_, vertexLit_;
+  bool pixelLitTried_ = false;
   const LitProgram* lit_ = &pixelLit_;  // the one the quality level picks for this frame
-  GlProgram depth_, sky_, sprite_;
+  GlProgram sky_, sprite_;
+  LazyProgram depth_{"shadow", shaders::kDepthVertex, shaders::kDepthFragment, "shadows are off", {}, false};
   GpuMesh meshes_[6];
   GlVertexArray emptyVao_;
   GlFramebuffer shadowFbo_;
@@ -155,7 +172,7 @@ class SceneRenderer {
   GlTexture surfaces_;  // a 2D array, one layer per surface recipe
   std::array<bool, 16> surfaceBuilt_{};
   std::vector<std::string> unknownSurfaces_;
-  GlProgram fxaa_;
+  LazyProgram fxaa_{"fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, "anti-aliasing is off", {}, false};
   GlFramebuffer sceneFbo_;
   GlTexture sceneColor_;
   GlRenderbuffer sceneDepth_;

@@ -132,6 +132,9 @@ void Content::AddScene(const std::string& name, Json scene) {
 void Content::AddSceneBuilder(const std::string& name, std::function<void(Engine&)> build) {
   sceneBuilders_[name] = std::move(build);
 }
+void Content::AddSceneFile(const std::string& name, std::filesystem::path file) {
+  sceneFiles_[name] = std::move(file);
+}
 void Content::AddTemplate(const std::string& name, Json root) {
   auto t = std::make_unique<Template>();
   t->name = name;
@@ -182,7 +185,7 @@ Json Content::ReadJsonFile(const std::filesystem::path& path) const {
 }
 
 bool Content::HasScene(const std::string& name) const {
-  if (scenes_.count(name) || sceneBuilders_.count(name)) return true;
+  if (scenes_.count(name) || sceneBuilders_.count(name) || sceneFiles_.count(name)) return true;
   if (assetsDir_.empty() || UnfitAssetName(name)) return false;
   std::error_code ec;
   return std::filesystem::exists(assetsDir_ / "scenes" / (name + ".json"), ec);
@@ -198,6 +201,9 @@ void Content::BuildScene(const std::string& name) {
   if (auto it = scenes_.find(name); it != scenes_.end()) {
     scene = it->second;
     file = "scene " + name;
+  } else if (auto f = sceneFiles_.find(name); f != sceneFiles_.end()) {
+    scene = ReadJsonFile(f->second);
+    file = f->second.string();
   } else {
     if (auto why = UnfitAssetName(name)) throw std::runtime_error("no scene '" + name + "': " + *why);
     std::filesystem::path path = assetsDir_ / "scenes" / (name + ".json");
@@ -213,11 +219,16 @@ void Content::BuildScene(const std::string& name) {
   engine_.AdoptAll(std::move(roots));
 }
 
-std::vector<std::unique_ptr<GameObject>> Content::BuildSceneRoots(const Json& scene,
-                                                                  const std::string& file) {
+std::vector<std::unique_ptr<GameObject>> Content::BuildSceneRoots(const Json& scene, const std::string& file,
+                                                                  ComponentPointers* pointers) {
   FileResolver resolver(*this);
   ReadContext ctx{resolver, ""};
   std::vector<std::unique_ptr<GameObject>> roots;
+  pointers_ = pointers;
+  struct Forget {
+    ComponentPointers*& p;
+    ~Forget() { p = nullptr; }
+  } forget{pointers_};
   try {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
       ctx.Fail("a scene file is {\"objects\": [...]}");
@@ -324,6 +335,7 @@ std::unique_ptr<GameObject> Content::BuildObject(const Json& j, const ReadContex
         c->SetEnabled(enabled);
       }
       type->ReadFields(type->self(c.get()), cj, cc, {"type", "enabled"});
+      if (pointers_ && templateDepth_ == 0) (*pointers_)[c.get()] = cc.pointer;
       o->Attach(std::move(c), type->type);
     }
   }
@@ -447,12 +459,13 @@ std::vector<std::string> Content::ValidateAll(const SceneCheck& sceneCheck) {
   for (auto& path : files("scenes")) {
     try {
       // Built, checked and dropped: no hook runs.
-      auto roots = BuildSceneRoots(ReadJsonFile(path), path.string());
+      ComponentPointers pointers;
+      auto roots = BuildSceneRoots(ReadJsonFile(path), path.string(), &pointers);
       if (sceneCheck) {
         std::vector<GameObject*> raw;
         for (auto& r : roots)
           raw.push_back(r.get());
-        sceneCheck(path, raw, faults);
+        sceneCheck(path, raw, pointers, faults);
       }
     } catch (const std::exception& e) {
       faults.push_back(e.what());

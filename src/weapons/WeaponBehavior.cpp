@@ -97,7 +97,7 @@ void WeaponBehavior::QualitySetting() {
 }
 
 void WeaponBehavior::InitAutoFireMode() {
-  autoFireState.autoFireMode = Prefs::GetAutoFireMode() == Prefs::kTrue;
+  autoFireState.SetMode(Prefs::GetAutoFireMode() == Prefs::kTrue);
 }
 
 void WeaponBehavior::OnActivate() {
@@ -152,6 +152,12 @@ void WeaponBehavior::CacheReferences() {
   CacheFrameworkParts();
 }
 
+// The effects service, looked up again while the scene has none cached.
+fps::ImpactEffects* WeaponBehavior::FindImpactEffects() {
+  if (!links.WeaponEffectsComponent) links.WeaponEffectsComponent = fps::ImpactEffects::Find(engine());
+  return links.WeaponEffectsComponent.Get();
+}
+
 void WeaponBehavior::SetUpAudioSources() {
   links.aSources.clear();
   if (links.weaponObj)
@@ -178,8 +184,7 @@ void WeaponBehavior::OnStart() {
   CacheReferences();
   // The model's rest placement
   if (modelConfig.weaponMesh) {
-    modelState.weaponMeshInitalPos = modelConfig.weaponMesh->transform().localPosition;
-    modelState.initialWeaponMeshScale = modelConfig.weaponMesh->transform().localScale;
+    modelState.RecordRest(modelConfig.weaponMesh->transform());
   } else if (!modeConfig.unarmed) {
     engine::Log::Error("WeaponBehavior on '" + gameObject().Path() +
                        "': weaponMesh is not set; set it to the visible first-person model");
@@ -191,21 +196,8 @@ void WeaponBehavior::OnStart() {
   }
   // Audio
   SetUpAudioSources();
-  // Shading from the inventory
-  if (links.PlayerWeaponsComponent) {
-    shadingState.shadeColor = links.PlayerWeaponsComponent->shadeColor;
-    shadingState.sunLightObj = links.PlayerWeaponsComponent->sunLightObj;
-  }
-  // The model's renderers and the materials that shading tints
-  shadingState.meshRenderers.clear();
-  shadingState.materialList.clear();
-  if (modelConfig.weaponMesh)
-    for (render::Renderer* r : modelConfig.weaponMesh->GetComponentsInChildren<render::Renderer>(true)) {
-      shadingState.meshRenderers.emplace_back(r);
-      if (r == shadingConfig.ignoreMeshShading.Get()) continue;
-      for (std::size_t i = 0; i < r->materials.size(); ++i)
-        shadingState.materialList.push_back(WeaponMaterial{r, static_cast<int>(i)});
-    }
+  // Shading: the tint and sun from the inventory, the model's renderers and materials
+  SetUpShading();
   // The player's capsule
   if (links.playerObj) links.capsule = links.playerObj->GetComponent<physics::CharacterController>();
   // A flash without a shot origin points straight ahead
@@ -223,33 +215,30 @@ void WeaponBehavior::OnStart() {
   if (modeConfig.unarmed) return;
   // Magazine
   if (meleeConfig.meleeSwingDelay != 0) {
-    ammoState.bulletsLeft = ammoConfig.bulletsPerClip;
+    ammoState.FillMagazine(ammoConfig);
   } else {
     if (muzzleConfig.muzzleFlash) {
       if (links.FPmuzzleRenderer) {
         links.FPmuzzleRenderer->SetEnabled(false);
         if (const render::Material* m = links.FPmuzzleRenderer->material())
-          if (auto c = m->GetColor(kTintColor)) muzzleState.muzzleFlashColor = *c;
+          if (auto c = m->GetColor(kTintColor)) muzzleState.Tint(*c);
       }
       if (muzzleConfig.TPmuzzleRenderer) muzzleConfig.TPmuzzleRenderer->SetEnabled(false);
       if (muzzleConfig.muzzleLightObj && links.muzzleLightComponent)
         links.muzzleLightComponent->SetEnabled(false);
     }
-    ammoState.bulletsLeft = std::clamp(ammoState.bulletsLeft, 0, std::max(ammoConfig.bulletsPerClip, 0));
+    ammoState.ClampMagazine(ammoConfig);
   }
   // Flash fade rate by kind
-  muzzleState.muzzleFlashReduction = shotConfig.projectileCount > 1 ? 2.0f : modeState.semiAuto ? 3.5f : 6.5f;
-  // The mask of the cast that continues under a water surface
-  aimState.liquidMask = static_cast<int>(static_cast<unsigned>(aimConfig.bulletMask) & ~0x40000u);
-  shotState.shootStartTime = -1;
-  shotState.shotSpreadAmt = shotConfig.shotSpread;
+  muzzleState.FadeAt(shotConfig.projectileCount > 1 ? 2.0f : modeState.semiAuto ? 3.5f : 6.5f);
+  aimState.SetUp(aimConfig);
+  // No shot yet; the authored spread and silence in force
+  shotState.SetUp(shotConfig);
   // Aim angles
-  aimState.gunAngles = aimConfig.gunAnglesTarget;
-  if (modelConfig.weaponMesh)
-    rollState.initialRollAngle = modelConfig.weaponMesh->transform().localEulerAngles().z;
+  aimState.Rest(aimConfig);
+  if (modelConfig.weaponMesh) rollState.RecordRest(modelConfig.weaponMesh->transform().localEulerAngles().z);
   gameObject().transform().SetLocalEulerAngles(aimState.gunAngles);
-  shotState.initialSilentShots = shotState.silentShots;
-  ammoState.ammo = std::clamp(ammoState.ammo, 0, std::max(ammoConfig.maxAmmo, 0));
+  ammoState.ClampReserve(ammoConfig);
   ammoConfig.bulletsToReload =
       std::clamp(ammoConfig.bulletsToReload, 0, std::max(ammoConfig.bulletsPerClip, 0));
   readyState.recoveryTimeAmt = viewConfig.PistolSprintAnim ? 0.2f : 0.4f;
@@ -268,10 +257,10 @@ void WeaponBehavior::InitializeWeapon() {
   }
   if (links.autoFireAsource2) links.autoFireAsource2->clip = audioConfig.fireSnd;
   // The schedule restarts after a gap of one fire interval
-  scheduleState.firingPauseMinimumTime = shotConfig.fireRate;
+  scheduleState.RestartAfter(shotConfig.fireRate);
   CancelWeaponPull(false);
   if (links.playerObj) links.capsule = links.playerObj->GetComponent<physics::CharacterController>();
-  muzzleState.muzzActive = true;
+  muzzleState.AllowEffects();
   // Readouts
   fps::PlayerController* player = links.FPSPlayerComponent.Get();
   if (player) {
@@ -295,7 +284,7 @@ void WeaponBehavior::InitializeWeapon() {
     StopSequence("Reload");
     SetReloading(false);
     readyState.startTime = Now();
-    aimState.gunAngles = aimConfig.gunAnglesTarget;
+    aimState.Rest(aimConfig);
     gameObject().transform().SetLocalEulerAngles(aimState.gunAngles);
     if (readyState.isOffhandThrow) {
       readyState.isOffhandThrow = false;
@@ -310,18 +299,13 @@ void WeaponBehavior::InitializeWeapon() {
 }
 
 void WeaponBehavior::CancelWeaponPull(bool neutralAnim) {
-  pullState.pullAnimState = false;
-  pullState.releaseAnimState = false;
-  pullState.fireOnReleaseState = false;
-  pullState.fireHoldTimer = 0;
-  pullState.fireHoldMult = 0;
+  pullState.Cancel();
   if (links.otherfx) links.otherfx->Stop();
   if (neutralAnim && weaponNumber != 0) Trigger(links.WeaponAnimatorComponent.Get(), "Neutral");
 }
 
 void WeaponBehavior::GiveFullAmmo() {
-  ammoState.ammo = std::max(ammoConfig.maxAmmo, 0);
-  ammoState.bulletsLeft = std::max(ammoConfig.bulletsPerClip, 0);
+  ammoState.Fill(ammoConfig);
 }
 
 // [SECTION] small shared steps
@@ -343,23 +327,6 @@ void WeaponBehavior::CameraTrigger(float speed, const std::string& name) const {
     cam->speed = speed;
     cam->SetTrigger(name);
   }
-}
-
-void WeaponBehavior::TriggerFireAnimation() {
-  if (shotConfig.dualAnimation && shotState.dualAnimationCheck) {
-    Trigger(links.WeaponAnimatorComponent.Get(), "Fire2");
-    shotState.dualAnimationCheck = false;
-  } else {
-    Trigger(links.WeaponAnimatorComponent.Get(), "Fire");
-    if (shotConfig.dualAnimation) shotState.dualAnimationCheck = true;
-  }
-}
-
-void WeaponBehavior::SetLight(bool on) {
-  if (lightConfig.lightConeMesh) lightConfig.lightConeMesh->SetEnabled(on);
-  if (lightConfig.spot) lightConfig.spot->SetEnabled(on);
-  if (lightConfig.point) lightConfig.point->SetEnabled(on);
-  lightState.lightOn = on;
 }
 
 void WeaponBehavior::StartReload() {

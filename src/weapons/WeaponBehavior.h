@@ -9,8 +9,8 @@
 // split by concern:
 //   WeaponBehavior.cpp      set-up before the first tick, on activation and on selection; settings hooks
 //   WeaponControl.cpp       the per-frame tick (control half) and the late tick's auto-fire aim ray
-//   WeaponPresentation.cpp  the presentation steps of the per-frame tick
-//   WeaponFiring.cpp        Fire(), the audio-clock schedule, the shot pass and the spread
+//   WeaponPresentation.cpp  the presentation steps of the per-frame tick; shading set-up, the flashlight switch
+//   WeaponFiring.cpp        Fire(), the audio-clock schedule, the shot pass, the spread, the fire animation
 //   WeaponHits.cpp          HitObject: pushes, damage by layer, impact effects and marks
 //   WeaponRecoil.cpp        the view kick and the late tick's model roll
 //   WeaponReload.cpp        magazine and single-shell reloads and their cancel
@@ -208,11 +208,10 @@ class WeaponBehavior : public engine::Component, public fps::WeaponSlot, public 
   void CacheReferences();
   void CacheFrameworkParts();
   void SetUpAudioSources();
+  fps::ImpactEffects* FindImpactEffects();
   void PlayOther(const std::string& clip);
   void Trigger(anim::Animator* animator, const std::string& name) const;
   void CameraTrigger(float speed, const std::string& name) const;
-  void TriggerFireAnimation();
-  void SetLight(bool on);
   // WeaponControl.cpp
   // An armed, living player: reload watch, hide and sprint poses, dry fire, fire-mode switch.
   void ArmedControl(float now);
@@ -222,6 +221,8 @@ class WeaponBehavior : public engine::Component, public fps::WeaponSlot, public 
   void LeaveSprintPose(float now);
   void AutoFireAim();
   // WeaponPresentation.cpp
+  void SetUpShading();
+  void SetLight(bool on);
   void ThirdPersonModel();
   void Shading(float now);
   void ApplyShade();
@@ -239,6 +240,7 @@ class WeaponBehavior : public engine::Component, public fps::WeaponSlot, public 
   void MagazineTransfer();
   void SingleShellTransfer(float now);
   // WeaponFiring.cpp
+  void TriggerFireAnimation();
   void Casts(bool strike);
   void CastGun();
   void CastMelee(bool strike);

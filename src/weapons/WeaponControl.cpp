@@ -53,7 +53,7 @@ void WeaponBehavior::Tick() {
       poseState.weaponLookDirection = glm::normalize(toPoint);
     }
     ThirdPersonModel();
-    if (ThirdPerson()) readyState.readyTimeAmt = reloadConfig.readyTime * 0.2f;
+    if (ThirdPerson()) readyState.SetReadyTime(reloadConfig.readyTime * 0.2f);
     if (!modeConfig.doReload && !modeConfig.nonReloadWeapon && ammoState.ammo < 1 && walker)
       walker->hideWeapon = true;
     Shading(now);
@@ -97,7 +97,7 @@ void WeaponBehavior::Tick() {
     if (links.InputComponent && links.InputComponent->reloadPress && !Reloading() && ammoState.ammo > 0 &&
         modeConfig.doReload && ammoState.bulletsLeft < ammoConfig.bulletsPerClip &&
         now - shotState.shootStartTime > shotConfig.fireRate && !FireHeld()) {
-      reloadState.sprintReloadState = true;
+      reloadState.SetSprintReloadState(true);
       StartReload();
     }
     PullAndRelease(now, dt);
@@ -107,15 +107,13 @@ void WeaponBehavior::Tick() {
     if (modeState.burstState && modeState.burstFire) {
       if (!poseState.canShoot || Reloading() || Switching() ||
           now < readyState.startTime + readyState.readyTimeAmt) {
-        modeState.burstState = false;
-        modeState.burstShotsFired = 0;
+        modeState.EndBurst();
       }
       if (modeState.burstShotsFired < modeConfig.burstShots) {
         engine::Log::Info("Fire 4");
         Fire();
       } else {
-        modeState.burstState = false;
-        modeState.burstShotsFired = 0;
+        modeState.EndBurst();
       }
     }
     if (now - shotState.shootStartTime > 0.2f) poseState.shooting = false;
@@ -138,7 +136,7 @@ void WeaponBehavior::ArmedControl(float now) {
   const bool prone = walker && walker->prone;
 
   // Whether the last step of a reload is still running.
-  reloadState.lastReload = now < reloadState.reloadLastStartTime + reloadConfig.reloadLastTime;
+  reloadState.WatchLastStep(now, reloadConfig.reloadLastTime);
 
   // Reload watch
   if (modeConfig.doReload && !meleeState.meleeActive) {
@@ -183,7 +181,7 @@ void WeaponBehavior::ArmedControl(float now) {
                (walker && walker->fallingDistance > 0.75f) || (fireHeld && !prone);
     if (out) {
       LeaveSprintPose(now);
-      reloadState.sprintReloadState = false;
+      reloadState.SetSprintReloadState(false);
     } else if ((poseState.vertical != 0 && walker && walker->sprintForwardOnly) ||
                (walker && !walker->sprintForwardOnly && moving) || (poseState.horizontal != 0 && prone)) {
       poseState.sprintState = false;
@@ -198,8 +196,7 @@ void WeaponBehavior::ArmedControl(float now) {
     modeState.cantFireState = true;
     modeState.waterFireState = false;
     if (now - scheduleState.oldTimeChecked > 2) {
-      scheduleState.oldTime = engine().Get<audio::AudioModule>().dspTime();
-      scheduleState.oldTimeChecked = now;
+      scheduleState.SampleClock(engine().Get<audio::AudioModule>().dspTime(), now);
     }
   } else if (modeState.cantFireState && poseState.canShoot && ammoState.bulletsLeft < 1 &&
              modeConfig.doReload && ammoState.ammo < 1 && !meleeConfig.meleeIfNoAmmo &&
@@ -214,14 +211,13 @@ void WeaponBehavior::ArmedControl(float now) {
   if (!modeDown) {
     modeState.fireModeState = true;
   } else if (modeState.fireModeState && poseState.canShoot && !Reloading() && OwnAnimTime() > 0.65f) {
-    modeState.burstState = false;
-    modeState.burstShotsFired = 0;
+    modeState.EndBurst();
     pullState.doReleaseFire = false;
     if (modeConfig.fireModeSelectable) {
       if (modeState.semiAuto) {
         modeState.fireModeState = false;
         modeState.semiAuto = false;
-        muzzleState.muzzleFlashReduction = shotConfig.projectileCount < 2 ? 6.5f : 2.0f;
+        muzzleState.FadeAt(shotConfig.projectileCount < 2 ? 6.5f : 2.0f);
         PlayOther(audioConfig.noammoSnd);
         if (modeConfig.burstAndAuto && !modeState.burstFire) modeState.burstFire = true;
       } else {
@@ -230,14 +226,14 @@ void WeaponBehavior::ArmedControl(float now) {
         else
           modeState.semiAuto = true;
         modeState.fireModeState = false;
-        muzzleState.muzzleFlashReduction = shotConfig.projectileCount < 2 ? 3.5f : 2.0f;
+        muzzleState.FadeAt(shotConfig.projectileCount < 2 ? 3.5f : 2.0f);
         PlayOther(audioConfig.noammoSnd);
       }
     }
   }
 
   // A pause longer than the fire interval ends the run of consecutive shots.
-  if (now - shotState.shootStartTime > shotConfig.fireRate + 0.2f) shotState.bulletsJustFired = 0;
+  if (now - shotState.shootStartTime > shotConfig.fireRate + 0.2f) shotState.EndRun();
 }
 
 void WeaponBehavior::LeaveSprintPose(float now) {
@@ -336,8 +332,7 @@ void WeaponBehavior::GunStrike(float now) {
     meleeState.meleeActive = true;
     meleeState.lastMeleeTime = now;
     meleeState.meleeBlendState = true;
-    scheduleState.lastFireTime = 0;
-    scheduleState.nextFireTime = 0;
+    scheduleState.Clear();
     StopSequence("Reload");
     SetReloading(false);
     if (links.otherfx) links.otherfx->clip.clear();

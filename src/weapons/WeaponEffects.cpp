@@ -95,7 +95,7 @@ engine::Sequence WeaponBehavior::MuzzFlash() {
     tint = {water.r, water.g, water.b, 1};
   }
   tint.a = random.Range(0.4f, 0.5f);
-  muzzleState.muzzleFlashColor = tint;
+  muzzleState.Tint(tint);
   if (render::Renderer* flash = muzzleState.muzzleRendererComponent.Get()) {
     if (render::Material* m = flash->material()) m->SetColor(kTintColor, muzzleState.muzzleFlashColor);
     flash->SetEnabled(true);
@@ -148,8 +148,7 @@ engine::Sequence WeaponBehavior::BarrelSmoke() {
 engine::Sequence WeaponBehavior::EmitTracers(math::Vec3 tracerDirection) {
   while (HoldEffects(true))
     co_await engine::NextFrame{};
-  if (!links.WeaponEffectsComponent) links.WeaponEffectsComponent = fps::ImpactEffects::Find(engine());
-  fps::ImpactEffects* effects = links.WeaponEffectsComponent.Get();
+  fps::ImpactEffects* effects = FindImpactEffects();
   if (!effects) co_return;
   if (ThirdPerson()) {
     const math::Vec3 from = muzzleConfig.thirdPersonSmokePos

@@ -39,8 +39,7 @@ void WeaponBehavior::Fire() {
   if (UnderWater() && !meleeState.meleeActive && (!modeConfig.fireableUnderwater || GunLoweredForSwim())) {
     if (modeState.cantFireState) {
       PlayOther(audioConfig.noammoSnd);
-      modeState.cantFireState = false;
-      modeState.waterFireState = true;
+      modeState.ClickedUnderWater();
     }
     return;
   }
@@ -108,10 +107,7 @@ void WeaponBehavior::Fire() {
   scheduleState.nextFireTime += shotConfig.fireRate;
   ++shotsScheduled_;
   // A shot interrupts a shell-by-shell reload: its count starts over.
-  if (ammoConfig.bulletsToReload != ammoConfig.bulletsPerClip) {
-    reloadState.bulletsReloaded = 0;
-    reloadState.reloadStartTime = reloadState.reloadEndTime = reloadState.reloadLastStartTime = -16;
-  }
+  if (ammoConfig.bulletsToReload != ammoConfig.bulletsPerClip) reloadState.Interrupt();
   // The shot pass runs its animations, kick, cartridge and casts before this continues
   StopSequence("FireOneShot");
   StartSequence("FireOneShot", FireOneShot());
@@ -128,9 +124,9 @@ void WeaponBehavior::Fire() {
   // Nothing is heard or counted as fired while the player carries an object.
   if (links.FPSWalkerComponent && links.FPSWalkerComponent->holdingObject) return;
   shotState.shootStartTime = now;
-  poseState.shooting = true;
+  poseState.NoteShot();
   if (gunShot && LevelStats::instance) LevelStats::instance->RecordShot();
-  pullState.doReleaseFire = false;
+  pullState.ConsumeRelease();
   if (gunShot && !shotState.silentShots && links.mainCamTransform)
     fps::NoiseEvents::ReportShot(engine(), CamPosition(), shotConfig.shotHearingRadius);
 }
@@ -154,7 +150,7 @@ engine::Sequence WeaponBehavior::FireOneShot() {
   const bool strike = meleeState.meleeActive;
   if (strike && links.FPSWalkerComponent && links.FPSWalkerComponent->sprintActive)
     co_await engine::WaitSeconds{0.15f};
-  hitState.hitCount = 0;
+  hitState.BeginPass();
   if (meleeConfig.meleeSwingDelay != 0 || strike) {
     // Melee weapon or strike
     const bool canBackstab = links.FPSPlayerComponent && links.FPSPlayerComponent->canBackstab;
@@ -184,11 +180,8 @@ engine::Sequence WeaponBehavior::FireOneShot() {
       WeaponKick();
       TriggerFireAnimation();
     }
-    if (modeConfig.doReload)
-      --ammoState.bulletsLeft;
-    else
-      --ammoState.ammo;
-    if (modeState.burstFire) ++modeState.burstShotsFired;
+    ammoState.Spend(modeConfig.doReload);
+    modeState.CountBurstShot();
     Trigger(modelConfig.PlayerModelAnim.Get(), "Fire");
     if (viewConfig.tpUseShotgunAnims && modelConfig.tpShotgunAnim && modelConfig.tpShotgunAnim->initialised)
       modelConfig.tpShotgunAnim->SetTrigger("Pump");
@@ -341,8 +334,7 @@ void WeaponBehavior::LaunchProjectile() {
   shotState.projectile = spawned;
   if (!spawned) return;
   LaunchProjectileParts(*spawned);
-  pullState.fireHoldTimer = 0;
-  pullState.fireHoldMult = 0;
+  pullState.ResetHold();
 }
 
 void WeaponBehavior::LaunchProjectileParts(engine::GameObject& spawned) {
@@ -398,6 +390,16 @@ math::Vec3 WeaponBehavior::SprayDirection() {
                               ? links.mainCamTransform->transform().rotation()
                               : gameObject().transform().rotation();
   return turn * local;
+}
+
+void WeaponBehavior::TriggerFireAnimation() {
+  if (shotConfig.dualAnimation && shotState.dualAnimationCheck) {
+    Trigger(links.WeaponAnimatorComponent.Get(), "Fire2");
+    shotState.dualAnimationCheck = false;
+  } else {
+    Trigger(links.WeaponAnimatorComponent.Get(), "Fire");
+    if (shotConfig.dualAnimation) shotState.dualAnimationCheck = true;
+  }
 }
 
 }  // namespace game

@@ -90,8 +90,7 @@ void WeaponBehavior::HitObject(const physics::ColliderHit& hit, math::Vec3 direc
   }
   if (isSecondCast) return;
   // Effects
-  if (!links.WeaponEffectsComponent) links.WeaponEffectsComponent = fps::ImpactEffects::Find(engine());
-  fps::ImpactEffects* effects = links.WeaponEffectsComponent.Get();
+  fps::ImpactEffects* effects = FindImpactEffects();
   if (!effects) return;
   const bool melee = meleeConfig.meleeSwingDelay != 0 || strike;
   if (target.CompareTag("Flesh")) {

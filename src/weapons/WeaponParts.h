@@ -1,9 +1,16 @@
 #pragma once
 // The parts of a WeaponBehavior, one concern at a time: what the designer authors (...Config) apart from what
-// the weapon changes as it runs (...State, each written by the code of its own concern: set-up, control,
-// presentation, firing, hits, recoil, reload or effects). Content and scenarios never see the grouping: each
-// Describe... function below lists its fields flat, under their own names, in the order content knows them,
-// whichever part holds each; WeaponBehavior::Describe hands it the parts.
+// the weapon changes as it runs (...State, RigLinks). Each state part names in brackets the one piece of code
+// that writes it: set-up and selection (WeaponBehavior.cpp), per-frame control (WeaponControl.cpp),
+// presentation (WeaponPresentation.cpp), firing (WeaponFiring.cpp), hit resolution (WeaponHits.cpp), recoil
+// (WeaponRecoil.cpp), reload (WeaponReload.cpp) or effects (WeaponEffects.cpp); other code changes it only
+// through the part's member functions. Configuration is written only by content, and by the quality setting
+// and the set-up clamp where their comments say so.
+//
+// Content and scenarios never see the grouping: each Describe... function below lists its section's fields
+// flat, under their own names and in the order content knows them, whichever part holds each;
+// WeaponBehavior::Describe hands it the parts (engine::TypeBuilder::Nested).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,7 +67,7 @@ struct ModelConfig {
 };
 
 // The player's framework components, the weapon holder's audio sources and the muzzle's parts, found before
-// the first tick and on every selection (set-up writes them; everything else reads them).
+// the first tick and on every selection (set-up and selection).
 struct RigLinks {
   engine::Ref<engine::GameObject> playerObj;  // from the CameraRig
   engine::Ref<engine::GameObject> weaponObj;  // the weapon holder, from the CameraRig
@@ -98,6 +105,11 @@ struct ModelState {
   math::Vec3 initialWeaponMeshScale{0, 0, 0};
   bool thirdpersonState = false;  // the model is shrunk for third-person view
   math::Vec3 weaponMeshInitalPos{0, 0, 0};
+
+  void RecordRest(const engine::Transform& model) {
+    weaponMeshInitalPos = model.localPosition;
+    initialWeaponMeshScale = model.localScale;
+  }
 };
 
 // The references fields, in the order content and scenarios know them.
@@ -138,17 +150,35 @@ void DescribeReferences(Builder&& b) {
 
 // [SECTION] inventory flags and ammunition (the flags are fps::WeaponSlot's) --------------------------------
 
-// Magazine and reserve sizes.
+// Magazine and reserve sizes (set-up keeps bulletsToReload within the magazine).
 struct AmmoConfig {
   int bulletsPerClip = 30;   // magazine capacity
   int bulletsToReload = 50;  // per reload step: = bulletsPerClip magazine reload, less single-shell
   int maxAmmo = 999;         // reserve cap
 };
 
-// Cartridges carried: authored as the starting load, then spent by shots and moved by reloads.
+// Cartridges carried: authored as the starting load, then moved by reloads (reload).
 struct AmmoState {
   int ammo = 150;       // reserve outside the magazine
   int bulletsLeft = 0;  // in the magazine
+
+  // A shot's cartridge: from the magazine, or straight from the reserve for a weapon without one.
+  void Spend(bool fromMagazine) {
+    if (fromMagazine)
+      --bulletsLeft;
+    else
+      --ammo;
+  }
+  void FillMagazine(const AmmoConfig& c) { bulletsLeft = c.bulletsPerClip; }
+  void Fill(const AmmoConfig& c) {
+    ammo = std::max(c.maxAmmo, 0);
+    bulletsLeft = std::max(c.bulletsPerClip, 0);
+  }
+  // Set-up keeps an authored load within the weapon's sizes.
+  void ClampMagazine(const AmmoConfig& c) {
+    bulletsLeft = std::clamp(bulletsLeft, 0, std::max(c.bulletsPerClip, 0));
+  }
+  void ClampReserve(const AmmoConfig& c) { ammo = std::clamp(ammo, 0, std::max(c.maxAmmo, 0)); }
 };
 
 // The ammunition fields, in the order content and scenarios know them.
@@ -203,12 +233,23 @@ struct ShotState {
   int bulletsJustFired = 0;       // consecutive shots
   math::Vec3 direction{0, 0, 0};  // spread direction of the current pellet
   math::Vec3 lookDirection{0, 0, 0};
+
+  // Before the first tick: no shot yet, the authored spread and silence in force.
+  void SetUp(const ShotConfig& c) {
+    shootStartTime = -1;
+    shotSpreadAmt = c.shotSpread;
+    initialSilentShots = silentShots;
+  }
+  // A pause longer than the fire interval ends the run of consecutive shots.
+  void EndRun() { bulletsJustFired = 0; }
 };
 
 // The hit being resolved and the hits of the current shot pass (hit resolution).
 struct HitState {
   float damageAmt = 0;  // of the hit being resolved
   int hitCount = 0;     // "Flesh" hits of the current shot pass
+
+  void BeginPass() { hitCount = 0; }
 };
 
 // The shot, damage and projectiles fields, in the order content and scenarios know them.
@@ -267,6 +308,21 @@ struct PullState {
   float fireHoldMult = 0;  // pull fraction
   bool pullAnimState = false;
   bool releaseAnimState = false;
+
+  // The pull is abandoned: no pull, no release, nothing held.
+  void Cancel() {
+    pullAnimState = false;
+    releaseAnimState = false;
+    fireOnReleaseState = false;
+    ResetHold();
+  }
+  // The shot the release asked for has been fired.
+  void ConsumeRelease() { doReleaseFire = false; }
+  // A launched projectile has spent the pull.
+  void ResetHold() {
+    fireHoldTimer = 0;
+    fireHoldMult = 0;
+  }
 };
 
 // The pull-and-release fields, in the order content and scenarios know them.
@@ -321,6 +377,19 @@ struct ModeState {
   bool burstHold = false;  // a burst was started for the current press
   bool waterFireState = false;
   bool cantFireState = false;  // fire was released since the last dry-fire click
+
+  void EndBurst() {
+    burstState = false;
+    burstShotsFired = 0;
+  }
+  void CountBurstShot() {
+    if (burstFire) ++burstShotsFired;
+  }
+  // The dry click under water was played for this press.
+  void ClickedUnderWater() {
+    cantFireState = false;
+    waterFireState = true;
+  }
 };
 
 // The fire modes and kind switches fields, in the order content and scenarios know them.
@@ -469,6 +538,8 @@ struct RollState {
   float rollRot = 0;
   float rollNeutralAngle = 0;
   float initialRollAngle = 0;
+
+  void RecordRest(float rollAngle) { initialRollAngle = rollAngle; }
 };
 
 // The weapon's pose, whether it may shoot, and the ray it points along this frame (per-frame control).
@@ -483,6 +554,9 @@ struct PoseState {
   float vertical = 0;
   render::Ray weaponRay;
   math::Vec3 weaponLookDirection{0, 0, 0};
+
+  // A shot was fired now; the control clears `shooting` 0.2 s later.
+  void NoteShot() { shooting = true; }
 };
 
 // The view-model, zoom and block settings fields, in the order content and scenarios know them.
@@ -574,6 +648,13 @@ struct AimState {
   int liquidMask = 0;  // bulletMask without layer 18: the cast that continues under water
   math::Vec3 gunAngleVel{0, 0, 0};
   math::Vec3 gunAngles{0, 0, 0};  // the weapon object's local rotation angles
+
+  // The mask of the cast that continues under a water surface: the shot mask without layer 18.
+  void SetUp(const AimConfig& c) {
+    liquidMask = static_cast<int>(static_cast<unsigned>(c.bulletMask) & ~0x40000u);
+  }
+  // The weapon back at its rest angles (the caller applies them to the weapon's object).
+  void Rest(const AimConfig& c) { gunAngles = c.gunAnglesTarget; }
 };
 
 // The casting, aim angles and sprint state fields, in the order content and scenarios know them.
@@ -613,14 +694,27 @@ struct ReloadState {
   float reloadEndTime = 0;         // time of the last insertion
   float reloadLastStartTime = 0;
   bool lastReload = false;
+
+  // A shot interrupts a shell-by-shell reload: its count starts over.
+  void Interrupt() {
+    bulletsReloaded = 0;
+    reloadStartTime = reloadEndTime = reloadLastStartTime = -16;
+  }
+  void SetSprintReloadState(bool on) { sprintReloadState = on; }
+  // Whether the last step of a reload is still running at `now`.
+  void WatchLastStep(float now, float reloadLastTime) {
+    lastReload = now < reloadLastStartTime + reloadLastTime;
+  }
 };
 
-// When the selected weapon may fire (selection).
+// When the selected weapon may fire (set-up and selection).
 struct ReadyState {
   float readyTimeAmt = 0;  // the ready time in force
   bool isOffhandThrow = false;
   float recoveryTimeAmt = 0;
   float startTime = 0;  // time of selection
+
+  void SetReadyTime(float seconds) { readyTimeAmt = seconds; }
 };
 
 // The reload and readiness fields, in the order content and scenarios know them.
@@ -692,6 +786,10 @@ struct MuzzleState {
   math::Color muzzleFlashColor{1, 1, 1, 0};
   engine::Ref<render::Renderer> muzzleRendererComponent;  // the flash renderer in use this frame
   bool muzzActive = true;  // while false in third-person view the effect sequences wait
+
+  void FadeAt(float alphaPerSecond) { muzzleFlashReduction = alphaPerSecond; }
+  void Tint(math::Color color) { muzzleFlashColor = color; }
+  void AllowEffects() { muzzActive = true; }
 };
 
 // The muzzle flash and light fields, in the order content and scenarios know them.
@@ -771,7 +869,7 @@ struct TracerConfig {
   float tracerDistTp = 0;
 };
 
-// The last tracer.
+// The last tracer (effects).
 struct TracerState {
   math::Vec3 tracerOrigin{0, 0, 0};
 };
@@ -965,6 +1063,18 @@ struct ScheduleState {
   double oldTime = 0;          // audio clock sampled while fire is not held
   float oldTimeChecked = 0;    // game time of that sample
   bool audioDisabled = false;  // pacing on game time
+
+  // The schedule restarts from now after a gap longer than `gap` seconds.
+  void RestartAfter(double gap) { firingPauseMinimumTime = gap; }
+  // The audio clock read while fire is not held, at game time `now`.
+  void SampleClock(double dspTime, float now) {
+    oldTime = dspTime;
+    oldTimeChecked = now;
+  }
+  void Clear() {
+    lastFireTime = 0;
+    nextFireTime = 0;
+  }
 };
 
 // The audio fields, in the order content and scenarios know them.
@@ -1011,7 +1121,7 @@ struct LightConfig {
   float pointRange1Cam = 0.2f;
 };
 
-// Whether the flashlight is on.
+// Whether the flashlight is on (presentation).
 struct LightState {
   bool lightOnState = false;
   bool lightOn = false;
@@ -1035,11 +1145,13 @@ void DescribeFlashlight(Builder&& b) {
 
 // [SECTION] auto-fire ---------------------------------------------------------------------------------------
 
-// The player's auto-fire setting and whether the aim ray rests on an enemy this frame.
+// The player's auto-fire setting and whether the aim ray rests on an enemy this frame (per-frame control;
+// the setting through SetMode).
 struct AutoFireState {
   bool autoFireMode = false;  // the player's auto-fire setting
   bool autoFire = false;      // the aim ray rests on a "Flesh" body: counts as a held trigger
 
+  void SetMode(bool on) { autoFireMode = on; }
   static void Describe(engine::TypeBuilder<AutoFireState>& b) {
     b.Field("autoFireMode", &AutoFireState::autoFireMode).Field("autoFire", &AutoFireState::autoFire);
   }

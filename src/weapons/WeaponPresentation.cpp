@@ -8,6 +8,7 @@
 #include "platform/fps/CameraRig.h"
 #include "platform/fps/InputState.h"
 #include "platform/fps/ThirdPersonBody.h"
+#include "platform/fps/WeaponInventory.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
@@ -182,6 +183,32 @@ void WeaponBehavior::Flashlight() {
     PlayOther(audioConfig.noammoSnd);
     SetLight(!lightState.lightOn);
   }
+}
+
+// Before the first tick: what shading tints and with what.
+void WeaponBehavior::SetUpShading() {
+  // The tint and the sun from the inventory
+  if (links.PlayerWeaponsComponent) {
+    shadingState.shadeColor = links.PlayerWeaponsComponent->shadeColor;
+    shadingState.sunLightObj = links.PlayerWeaponsComponent->sunLightObj;
+  }
+  // The model's renderers and the materials that shading tints
+  shadingState.meshRenderers.clear();
+  shadingState.materialList.clear();
+  if (modelConfig.weaponMesh)
+    for (render::Renderer* r : modelConfig.weaponMesh->GetComponentsInChildren<render::Renderer>(true)) {
+      shadingState.meshRenderers.emplace_back(r);
+      if (r == shadingConfig.ignoreMeshShading.Get()) continue;
+      for (std::size_t i = 0; i < r->materials.size(); ++i)
+        shadingState.materialList.push_back(WeaponMaterial{r, static_cast<int>(i)});
+    }
+}
+
+void WeaponBehavior::SetLight(bool on) {
+  if (lightConfig.lightConeMesh) lightConfig.lightConeMesh->SetEnabled(on);
+  if (lightConfig.spot) lightConfig.spot->SetEnabled(on);
+  if (lightConfig.point) lightConfig.point->SetEnabled(on);
+  lightState.lightOn = on;
 }
 
 }  // namespace game

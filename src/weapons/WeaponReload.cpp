@@ -58,8 +58,7 @@ engine::Sequence WeaponBehavior::Reload() {
   }
   SetReloading(true);
   reloadState.reloadStartTime = Now();
-  modeState.burstState = false;
-  modeState.burstShotsFired = 0;
+  modeState.EndBurst();
   if (magazine || reloadState.bulletsReloaded > 0) co_await engine::WaitSeconds{reloadConfig.reloadTime};
   if (magazine) {
     SetReloading(false);

@@ -26,25 +26,41 @@ std::vector<Table> StoryTables(const GameData& data, int story) {
           {"levelExperience_StoryTwo", data.levelExperience_StoryTwo.size()}};
 }
 
-void CheckArea(const Area& area, const std::string& where, bool takesPlayer, bool takesEnemies,
-               std::vector<std::string>& faults) {
+std::string Located(const std::string& file, const std::string& pointer, const std::string& fault) {
+  return file + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " + fault;
+}
+
+// The faults of one component: each names the file, the component's pointer followed by `field`, and the
+// component itself (`who`) before the fault.
+struct Faults {
+  const std::string& file;
+  std::string pointer;
+  std::string who;
+  std::vector<std::string>& out;
+  void Add(const std::string& field, const std::string& fault) const {
+    out.push_back(Located(file, pointer + field, who + ": " + fault));
+  }
+};
+
+void CheckArea(const Area& area, const Faults& f, bool takesPlayer, bool takesEnemies) {
   if (area.spawnPositions.empty())
-    faults.push_back(where + ": spawnPositions is empty: add at least one marker");
+    f.Add("/spawnPositions", "spawnPositions is empty: add at least one marker");
   for (std::size_t i = 0; i < area.spawnPositions.size(); ++i)
     if (!area.spawnPositions[i])
-      faults.push_back(where + ": spawnPositions[" + std::to_string(i) + "] is empty: point it at a marker");
+      f.Add("/spawnPositions/" + std::to_string(i),
+            "spawnPositions[" + std::to_string(i) + "] is empty: point it at a marker");
   if (area.EnemyPaths.size() != area.spawnPositions.size())
-    faults.push_back(where + ": EnemyPaths has " + std::to_string(area.EnemyPaths.size()) + " entries for " +
-                     std::to_string(area.spawnPositions.size()) +
-                     " spawnPositions: give one entry (a route or null) per position");
+    f.Add("/EnemyPaths", "EnemyPaths has " + std::to_string(area.EnemyPaths.size()) + " entries for " +
+                             std::to_string(area.spawnPositions.size()) +
+                             " spawnPositions: give one entry (a route or null) per position");
   if (takesEnemies && !area.enemyTemplate)
-    faults.push_back(where +
-                     ": enemyTemplate is not set, but levels spawn enemies here: set the enemy template");
+    f.Add("/enemyTemplate",
+          "enemyTemplate is not set, but levels spawn enemies here: set the enemy template");
   if (takesPlayer && (!area.gameData || !area.gameData->playerTemplate))
-    faults.push_back(where + ": the player spawns here, but " +
-                     (area.gameData ? "gameData '" + area.gameData.name + "' has no playerTemplate"
-                                    : std::string("gameData is not set")) +
-                     ": set gameData to the designer table with the player template");
+    f.Add("/gameData", "the player spawns here, but " +
+                           (area.gameData ? "gameData '" + area.gameData.name + "' has no playerTemplate"
+                                          : std::string("gameData is not set")) +
+                           ": set gameData to the designer table with the player template");
 }
 
 }  // namespace
@@ -52,7 +68,10 @@ void CheckArea(const Area& area, const std::string& where, bool takesPlayer, boo
 std::vector<std::string> CheckLevelLimits(std::span<const LevelManager* const> managers,
                                           const GameData* gameData, const LevelLimitsParams& params) {
   std::vector<std::string> faults;
-  const std::string scene = params.sceneName.empty() ? std::string() : params.sceneName + ": ";
+  const std::string& scene = params.sceneName;
+  auto pointerOf = [&](const engine::Component& c) {
+    return params.pointerOf ? params.pointerOf(c) : std::string();
+  };
   const bool story = params.story == 1 || params.story == 2;
 
   int levelCount = params.levelCount;
@@ -68,14 +87,17 @@ std::vector<std::string> CheckLevelLimits(std::span<const LevelManager* const> m
     }
     for (const Table& t : tables)
       if (static_cast<int>(t.size) < levelCount)
-        faults.push_back(scene + "GameData." + t.name + " has " + std::to_string(t.size) + " entries for " +
-                         std::to_string(levelCount) + " levels of story " + std::to_string(params.story) +
-                         ": add an entry for every level");
+        faults.push_back(Located(params.gameDataFile, std::string("/") + t.name,
+                                 "GameData." + std::string(t.name) + " has " + std::to_string(t.size) +
+                                     " entries for " + std::to_string(levelCount) + " levels of story " +
+                                     std::to_string(params.story) + " (" + scene +
+                                     "): add an entry for every level"));
   }
 
   for (const LevelManager* manager : managers) {
     if (!manager) continue;
-    const std::string where = scene + "LevelManager '" + manager->gameObject().Path() + "'";
+    const Faults where{scene, pointerOf(*manager), "LevelManager '" + manager->gameObject().Path() + "'",
+                       faults};
     const auto& levels = manager->levels;
     const auto& areas = manager->areas;
     const int areaCount = static_cast<int>(areas.size());
@@ -84,14 +106,15 @@ std::vector<std::string> CheckLevelLimits(std::span<const LevelManager* const> m
     };
 
     if (areaCount < 2)
-      faults.push_back(where + ": areas has " + std::to_string(areaCount) +
-                       " entries: add at least two (the player's area never takes enemies)");
+      where.Add("/areas", "areas has " + std::to_string(areaCount) +
+                              " entries: add at least two (the player's area never takes enemies)");
     for (int i = 0; i < areaCount; ++i)
       if (!areaAt(i))
-        faults.push_back(where + ": areas[" + std::to_string(i) + "] is empty: point it at an Area");
+        where.Add("/areas/" + std::to_string(i),
+                  "areas[" + std::to_string(i) + "] is empty: point it at an Area");
     if (manager->testingGame)
-      faults.push_back(where + ": testingGame is on, so every run plays the record of levelNumber " +
-                       std::to_string(manager->levelNumber) + ": switch it off");
+      where.Add("/testingGame", "testingGame is on, so every run plays the record of levelNumber " +
+                                    std::to_string(manager->levelNumber) + ": switch it off");
 
     // The records play can reach: the level number itself in normal play, levelNumber - 1 while testing.
     std::set<int> reachable;
@@ -104,22 +127,24 @@ std::vector<std::string> CheckLevelLimits(std::span<const LevelManager* const> m
     std::set<int> playerAreas;
     std::set<int> enemyAreas;
     for (int index : reachable) {
-      const std::string record = where + ": levels[" + std::to_string(index) + "]";
+      const std::string record = "levels[" + std::to_string(index) + "]";
+      const std::string at = "/levels/" + std::to_string(index);
       if (index < 0 || index >= static_cast<int>(levels.size())) {
-        faults.push_back(record + " is missing (" + std::to_string(levels.size()) +
-                         " records): add a spawn record for every level (index = level number)");
+        where.Add("/levels", record + " is missing (" + std::to_string(levels.size()) +
+                                 " records): add a spawn record for every level (index = level number)");
         continue;
       }
       const PlayerLevelAtributes& r = levels[static_cast<std::size_t>(index)];
       if (areaAt(r.playerSpawnArea))
         playerAreas.insert(r.playerSpawnArea);
       else
-        faults.push_back(record + ".playerSpawnArea is " + std::to_string(r.playerSpawnArea) +
-                         ", not a set entry of areas (0.." + std::to_string(areaCount - 1) +
-                         "): use the index of the player's area");
+        where.Add(at + "/playerSpawnArea",
+                  record + ".playerSpawnArea is " + std::to_string(r.playerSpawnArea) +
+                      ", not a set entry of areas (0.." + std::to_string(areaCount - 1) +
+                      "): use the index of the player's area");
       if (r.minEnemiesInArea < 1)
-        faults.push_back(record + ".minEnemiesInArea is " + std::to_string(r.minEnemiesInArea) +
-                         ": set it to 1 or more");
+        where.Add(at + "/minEnemiesInArea", record + ".minEnemiesInArea is " +
+                                                std::to_string(r.minEnemiesInArea) + ": set it to 1 or more");
       if (r.numberOfEnemies > 0) {
         bool any = false;
         for (int i = 0; i < areaCount; ++i)
@@ -128,8 +153,9 @@ std::vector<std::string> CheckLevelLimits(std::span<const LevelManager* const> m
             enemyAreas.insert(i);
           }
         if (!any)
-          faults.push_back(record + " spawns " + std::to_string(r.numberOfEnemies) +
-                           " enemies but no area other than the player's can take them: add an area");
+          where.Add(at + "/numberOfEnemies",
+                    record + " spawns " + std::to_string(r.numberOfEnemies) +
+                        " enemies but no area other than the player's can take them: add an area");
       }
     }
 
@@ -138,8 +164,11 @@ std::vector<std::string> CheckLevelLimits(std::span<const LevelManager* const> m
       const bool player = playerAreas.contains(i);
       const bool enemies = enemyAreas.contains(i);
       if (!area || (!player && !enemies)) continue;
-      CheckArea(*area, where + ".areas[" + std::to_string(i) + "] (Area '" + area->gameObject().Path() + "')",
-                player, enemies, faults);
+      CheckArea(*area,
+                {scene, pointerOf(*area),
+                 where.who + ".areas[" + std::to_string(i) + "] (Area '" + area->gameObject().Path() + "')",
+                 faults},
+                player, enemies);
     }
   }
   return faults;

@@ -221,6 +221,28 @@ TEST(BadInput, EveryBadInputEndsInOneCleanRefusal) {
        [&](Fixture&) { return kAutoplay + "--story 1 --level 999"; },
        2,
        {"there is no level 999"}},
+      {"a level configuration beyond its limits, validated",
+       [](Fixture& f) {
+         fs::path s = f.assets() / "scenes" / "StoryOne_Levels.json";
+         std::string text = ReadAll(s);
+         text.replace(text.find("\"testingGame\": false"), 20, "\"testingGame\": true");
+         f.Write("assets/scenes/StoryOne_Levels.json", text);
+         return "validate " + f.assets().string();
+       },
+       1,
+       {"StoryOne_Levels.json: /objects/4/children/0/components/0/testingGame: ", "testingGame is on"}},
+      {"a designer table short of a level, validated",
+       [](Fixture& f) {
+         fs::path d = f.assets() / "data" / "GameData.json";
+         std::string text = ReadAll(d);
+         const std::string cash = "\"levelCash_StoryOne\": [";
+         const std::size_t at = text.find(cash) + cash.size();
+         text.erase(at, text.find(',', at) + 1 - at);
+         f.Write("assets/data/GameData.json", text);
+         return "validate " + f.assets().string();
+       },
+       1,
+       {"GameData.json: /levelCash_StoryOne: ", "has 11 entries for 12 levels"}},
       {"validate on an empty folder",
        [](Fixture& f) { return "validate " + f.dir.string(); },
        1,

@@ -37,8 +37,14 @@ class CheckLevelLimitsTest : public LevelTest {
     const game::LevelManager* manager = eng.FindObject("Level")->GetComponent<game::LevelManager>();
     const game::GameData* data = Gsm().gameData.get();
     return game::CheckLevelLimits(std::span(&manager, 1), data,
-                                  {.sceneName = "StoryOne_Levels", .story = 1, .levelCount = levelCount});
+                                  {.sceneName = "StoryOne_Levels",
+                                   .gameDataFile = "GameData.json",
+                                   .pointerOf = PointerOf,
+                                   .story = 1,
+                                   .levelCount = levelCount});
   }
+  // Stands in for where the loader found each component: "/at/" and its object's path.
+  static std::string PointerOf(const engine::Component& c) { return "/at/" + c.gameObject().Path(); }
 };
 
 TEST_F(CheckLevelLimitsTest, AConfigurationWithinItsLimitsHasNoFault) {
@@ -49,31 +55,33 @@ TEST_F(CheckLevelLimitsTest, EachBrokenLimitIsNamed) {
   struct Case {
     const char* what;
     std::function<void(Json& level, Json& areas)> breakIt;
-    const char* fault;  // a part of the one fault expected
+    const char* pointer;  // the fault's JSON pointer
+    const char* fault;    // a part of the one fault expected
   };
   const Case cases[] = {
-      {"record missing", [](Json& l, Json&) { l["levels"].erase(3); }, "levels[3] is missing"},
+      {"record missing", [](Json& l, Json&) { l["levels"].erase(3); }, "/at/Level/levels",
+       "levels[3] is missing"},
       {"player area out of range", [](Json& l, Json&) { l["levels"][1]["playerSpawnArea"] = 2; },
-       "levels[1].playerSpawnArea is 2"},
+       "/at/Level/levels/1/playerSpawnArea", "levels[1].playerSpawnArea is 2"},
       {"groups of 0", [](Json& l, Json&) { l["levels"][2]["minEnemiesInArea"] = 0; },
-       "levels[2].minEnemiesInArea is 0"},
+       "/at/Level/levels/2/minEnemiesInArea", "levels[2].minEnemiesInArea is 0"},
       {"testing switch", [](Json& l, Json&) { l["testingGame"] = true, l["levelNumber"] = 2; },
-       "testingGame is on"},
+       "/at/Level/testingGame", "testingGame is on"},
       {"no spawn position",
        [](Json&, Json& a) {
          a[0]["children"][1]["components"][0]["spawnPositions"] = Json::array();
          a[0]["children"][1]["components"][0]["EnemyPaths"] = Json::array();
        },
-       "A1'): spawnPositions is empty"},
+       "/at/Areas/A1/spawnPositions", "A1'): spawnPositions is empty"},
       {"paths too short",
        [](Json&, Json& a) { a[0]["children"][0]["components"][0]["EnemyPaths"] = {nullptr}; },
-       "EnemyPaths has 1 entries for 2 spawnPositions"},
+       "/at/Areas/A0/EnemyPaths", "EnemyPaths has 1 entries for 2 spawnPositions"},
       {"no enemy template",
        [](Json&, Json& a) { a[0]["children"][0]["components"][0]["enemyTemplate"] = nullptr; },
-       "enemyTemplate is not set"},
+       "/at/Areas/A0/enemyTemplate", "enemyTemplate is not set"},
       {"no player template",
        [](Json&, Json& a) { a[0]["children"][1]["components"][0]["gameData"] = nullptr; },
-       "gameData is not set"},
+       "/at/Areas/A1/gameData", "gameData is not set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -83,7 +91,7 @@ TEST_F(CheckLevelLimitsTest, EachBrokenLimitIsNamed) {
     const std::vector<std::string> faults = Check(level, areas);
     ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "" : faults[0]);
     EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
-    EXPECT_EQ(faults[0].rfind("StoryOne_Levels: ", 0), 0u) << faults[0];
+    EXPECT_EQ(faults[0].rfind("StoryOne_Levels: " + std::string(c.pointer) + ": ", 0), 0u) << faults[0];
   }
 }
 
@@ -99,7 +107,10 @@ TEST_F(CheckLevelLimitsTest, OneAreaCannotTakeEnemiesAndShortTablesAreNamed) {
   EXPECT_NE(all.find("levels[1] spawns 3 enemies but no area other than the player's"), std::string::npos)
       << all;
   EXPECT_NE(all.find("levels[4] is missing"), std::string::npos) << all;
-  EXPECT_NE(all.find("GameData.levelCash_StoryOne has 5 entries for 6 levels"), std::string::npos) << all;
+  EXPECT_NE(
+      all.find("GameData.json: /levelCash_StoryOne: GameData.levelCash_StoryOne has 5 entries for 6 levels"),
+      std::string::npos)
+      << all;
 }
 
 // Without a level count (as `longshot validate` checks a story), the longest table sets it: a table cut
@@ -109,8 +120,9 @@ TEST_F(CheckLevelLimitsTest, WithoutALevelCountTheLongestTableSetsIt) {
   const game::LevelManager* manager = eng.FindObject("Level")->GetComponent<game::LevelManager>();
   game::GameData data = *Gsm().gameData.get();
   data.levelCash_StoryOne.pop_back();
-  const std::vector<std::string> faults =
-      game::CheckLevelLimits(std::span(&manager, 1), &data, {.sceneName = "StoryOne_Levels", .story = 1});
+  const std::vector<std::string> faults = game::CheckLevelLimits(
+      std::span(&manager, 1), &data,
+      {.sceneName = "StoryOne_Levels", .gameDataFile = "GameData.json", .pointerOf = {}, .story = 1});
   std::string all;
   for (const auto& f : faults)
     all += f + "\n";

@@ -122,6 +122,7 @@ int RunValidate(const std::filesystem::path& assets) {
   eng.content().SetAssetsDir(assets);
   // The level configurations of the story scenes must keep the limits their set-up relies on.
   auto levelLimits = [&eng](const std::filesystem::path& file, const std::vector<engine::GameObject*>& roots,
+                            const engine::Content::ComponentPointers& pointers,
                             std::vector<std::string>& faults) {
     std::vector<const game::LevelManager*> managers;
     std::function<void(engine::GameObject&)> collect = [&](engine::GameObject& o) {
@@ -143,7 +144,16 @@ int RunValidate(const std::filesystem::path& assets) {
     }
     std::string stem = file.stem().string();
     int story = stem == "StoryOne_Levels" ? 1 : stem == "StoryTwo_Levels" ? 2 : 0;
-    for (auto& f : game::CheckLevelLimits(managers, data, {.sceneName = file.string(), .story = story}))
+    const game::LevelLimitsParams params{
+        .sceneName = file.string(),
+        .gameDataFile = (eng.content().assetsDir() / "data" / "GameData.json").string(),
+        .pointerOf =
+            [&pointers](const engine::Component& c) {
+              auto it = pointers.find(&c);
+              return it == pointers.end() ? std::string() : it->second;
+            },
+        .story = story};
+    for (auto& f : game::CheckLevelLimits(managers, data, params))
       faults.push_back(f);
   };
   std::vector<std::string> faults = eng.content().ValidateAll(levelLimits);

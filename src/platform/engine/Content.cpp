@@ -213,11 +213,16 @@ void Content::BuildScene(const std::string& name) {
   engine_.AdoptAll(std::move(roots));
 }
 
-std::vector<std::unique_ptr<GameObject>> Content::BuildSceneRoots(const Json& scene,
-                                                                  const std::string& file) {
+std::vector<std::unique_ptr<GameObject>> Content::BuildSceneRoots(const Json& scene, const std::string& file,
+                                                                  ComponentPointers* pointers) {
   FileResolver resolver(*this);
   ReadContext ctx{resolver, ""};
   std::vector<std::unique_ptr<GameObject>> roots;
+  pointers_ = pointers;
+  struct Forget {
+    ComponentPointers*& p;
+    ~Forget() { p = nullptr; }
+  } forget{pointers_};
   try {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
       ctx.Fail("a scene file is {\"objects\": [...]}");
@@ -324,6 +329,7 @@ std::unique_ptr<GameObject> Content::BuildObject(const Json& j, const ReadContex
         c->SetEnabled(enabled);
       }
       type->ReadFields(type->self(c.get()), cj, cc, {"type", "enabled"});
+      if (pointers_ && templateDepth_ == 0) (*pointers_)[c.get()] = cc.pointer;
       o->Attach(std::move(c), type->type);
     }
   }
@@ -447,12 +453,13 @@ std::vector<std::string> Content::ValidateAll(const SceneCheck& sceneCheck) {
   for (auto& path : files("scenes")) {
     try {
       // Built, checked and dropped: no hook runs.
-      auto roots = BuildSceneRoots(ReadJsonFile(path), path.string());
+      ComponentPointers pointers;
+      auto roots = BuildSceneRoots(ReadJsonFile(path), path.string(), &pointers);
       if (sceneCheck) {
         std::vector<GameObject*> raw;
         for (auto& r : roots)
           raw.push_back(r.get());
-        sceneCheck(path, raw, faults);
+        sceneCheck(path, raw, pointers, faults);
       }
     } catch (const std::exception& e) {
       faults.push_back(e.what());

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Registry.h"
@@ -62,18 +63,22 @@ class Content {
   // The data asset `name` of type `type`, loaded once per engine; throws ContentError for a broken file.
   void* FindData(std::string_view name, const TypeInfo& type, std::string* hint = nullptr);
 
+  // Where each component of a scene file is written in it: its JSON pointer ("/objects/4/components/0").
+  // Components that a template brings are written in the template's file and have no entry.
+  using ComponentPointers = std::unordered_map<const Component*, std::string>;
   // Builds and resolves a scene file's roots, detached and never activated (no hook runs); throws
-  // std::runtime_error naming `file`.
-  std::vector<std::unique_ptr<GameObject>> BuildSceneRoots(const Json& scene, const std::string& file);
+  // std::runtime_error naming `file`. `pointers`, when given, receives where each component was written.
+  std::vector<std::unique_ptr<GameObject>> BuildSceneRoots(const Json& scene, const std::string& file,
+                                                           ComponentPointers* pointers = nullptr);
   // Builds a template's tree, detached and not yet active; throws std::runtime_error on faults.
   std::unique_ptr<GameObject> BuildTemplate(const Template& t);
 
   // Checks that every scene, template and data file under the assets folder loads; one line per fault.
-  // `sceneCheck`, when given, also sees each scene that loaded (its file and its built, never activated
-  // roots) and adds the faults of the game's own rules.
+  // `sceneCheck`, when given, also sees each scene that loaded (its file, its built, never activated roots
+  // and where their components are written) and adds the faults of the game's own rules.
   using SceneCheck =
       std::function<void(const std::filesystem::path& file, const std::vector<GameObject*>& roots,
-                         std::vector<std::string>& faults)>;
+                         const ComponentPointers& pointers, std::vector<std::string>& faults)>;
   std::vector<std::string> ValidateAll(const SceneCheck& sceneCheck = {});
 
  private:
@@ -96,6 +101,7 @@ class Content {
   std::map<std::string, Json, std::less<>> dataJson_;
   std::map<std::string, DataEntry, std::less<>> data_;
   int templateDepth_ = 0;
+  ComponentPointers* pointers_ = nullptr;  // set while BuildSceneRoots records them
 };
 
 // Resolves target strings against the live scene: "path", "path#Type", "#Type" (first active component of

@@ -107,7 +107,108 @@ float DistanceToSegment2(const Vec3& p, const Vec3& a, const Vec3& b) {
   return glm::dot(p - q, p - q);
 }
 
+// The parameters (0..1) of the closest points of segments p1-q1 and p2-q2.
+void ClosestOnSegments(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, float& s, float& t) {
+  constexpr float kTiny = 1e-12f;
+  const Vec3 d1 = q1 - p1;
+  const Vec3 d2 = q2 - p2;
+  const Vec3 r = p1 - p2;
+  const float a = glm::dot(d1, d1);
+  const float e = glm::dot(d2, d2);
+  const float f = glm::dot(d2, r);
+  if (a <= kTiny) {
+    s = 0;
+    t = e <= kTiny ? 0.0f : std::clamp(f / e, 0.0f, 1.0f);
+    return;
+  }
+  const float c = glm::dot(d1, r);
+  if (e <= kTiny) {
+    t = 0;
+    s = std::clamp(-c / a, 0.0f, 1.0f);
+    return;
+  }
+  const float b = glm::dot(d1, d2);
+  const float denom = a * e - b * b;
+  s = denom > kTiny ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+  t = (b * s + f) / e;
+  if (t < 0) {
+    t = 0;
+    s = std::clamp(-c / a, 0.0f, 1.0f);
+  } else if (t > 1) {
+    t = 1;
+    s = std::clamp((b - c) / a, 0.0f, 1.0f);
+  }
+}
+
 }  // namespace
+
+std::optional<PlacedShape::Push> PlacedShape::UprightCapsulePenetration(const Vec3& capsuleCenter,
+                                                                        float segmentHalf,
+                                                                        float capsuleRadius) const {
+  const Vec3 up(0, segmentHalf, 0);
+  const Vec3 along = axes[1] * halfSegment;
+  float s = 0, t = 0;
+  ClosestOnSegments(capsuleCenter - up, capsuleCenter + up, center - along, center + along, s, t);
+  const Vec3 away = (capsuleCenter - up + up * (2 * s)) - (center - along + along * (2 * t));
+  const float d = glm::length(away);
+  const float depth = radius + capsuleRadius - d;
+  if (depth <= 0) return std::nullopt;
+  if (d > 1e-6f) return Push{depth, away / d};
+  // The axes cross: out sideways, across both of them.
+  Vec3 across = glm::cross(math::kUp, axes[1]);
+  const float l = glm::length(across);
+  return Push{depth, l > 1e-6f ? across / l : axes[0]};
+}
+
+std::optional<PlacedShape::Hit> PlacedShape::UprightCapsuleCast(const Vec3& origin, float segmentHalf,
+                                                                float capsuleRadius, const Vec3& direction,
+                                                                float maxDistance) const {
+  if (UprightCapsulePenetration(origin, segmentHalf, capsuleRadius)) return std::nullopt;
+  // The upright capsule's centre meets the parallelogram spanned by both segments, rounded by both radii:
+  // through one of its two faces, or through one of the capsules around its four edges.
+  const float grownRadius = radius + capsuleRadius;
+  const Vec3 e1(0, segmentHalf, 0);
+  const Vec3 e2 = axes[1] * halfSegment;
+  const float g11 = glm::dot(e1, e1);
+  const float g12 = glm::dot(e1, e2);
+  const float g22 = glm::dot(e2, e2);
+  Vec3 n = glm::cross(e1, e2);
+  const float nl = glm::length(n);
+  LocalHit best;
+  if (nl > 1e-6f * std::sqrt(g11 * g22)) {
+    n /= nl;
+    const float det = nl * nl;
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec3 face = n * side;
+      const float approach = -glm::dot(direction, face);
+      const float height = glm::dot(origin - center, face) - grownRadius;
+      if (approach <= 1e-9f || height < 0) continue;
+      const float t = height / approach;
+      if (t >= best.t) continue;
+      const Vec3 w = origin + direction * t - center;
+      const float w1 = glm::dot(w, e1);
+      const float w2 = glm::dot(w, e2);
+      const float a = (g22 * w1 - g12 * w2) / det;
+      const float b = (g11 * w2 - g12 * w1) / det;
+      if (std::abs(a) <= 1 && std::abs(b) <= 1) best = {t, face};
+    }
+    const Vec3 corners[4] = {center - e1 - e2, center - e1 + e2, center + e1 + e2, center + e1 - e2};
+    for (int i = 0; i < 4; ++i)
+      if (auto h = RayCapsule(origin, direction, corners[i], corners[(i + 1) % 4], grownRadius);
+          h && h->t < best.t)
+        best = *h;
+  } else {
+    // Parallel segments add up to one segment along them.
+    const Vec3 e = e1 + (g12 >= 0 ? e2 : -e2);
+    if (auto h = RayCapsule(origin, direction, center - e, center + e, grownRadius)) best = *h;
+  }
+  if (best.t == kInf || best.t > maxDistance) return std::nullopt;
+  // The contact on this capsule: the point of its axis nearest the moved segment, out along the normal.
+  const Vec3 at = origin + direction * best.t;
+  float s = 0, t = 0;
+  ClosestOnSegments(at - e1, at + e1, center - e2, center + e2, s, t);
+  return Hit{best.t, best.normal, center - e2 + e2 * (2 * t) + best.normal * radius};
+}
 
 std::optional<PlacedShape::Hit> PlacedShape::Raycast(const Vec3& origin, const Vec3& direction,
                                                      float maxDistance) const {

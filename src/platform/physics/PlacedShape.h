@@ -49,6 +49,18 @@ struct PlacedShape {
   };
   // The overlap of a sphere with this shape, or nothing when they do not overlap.
   std::optional<Push> SpherePenetration(const math::Vec3& sphereCenter, float sphereRadius) const;
+
+  // An upright capsule against this shape when it is a capsule leaning off the vertical, where
+  // GrownUpright has no answer (a hit zone riding a bent spine). The upright capsule's cap centres lie
+  // `segmentHalf` above and below its centre. Both answers are exact: the sum of the two segments is a
+  // parallelogram, and a sphere of both radii swept past it meets it where the capsules meet.
+  // The overlap with the upright capsule at `capsuleCenter` (the push frees the upright one).
+  std::optional<Push> UprightCapsulePenetration(const math::Vec3& capsuleCenter, float segmentHalf,
+                                                float capsuleRadius) const;
+  // The first contact of the upright capsule moved from `origin` along the unit `direction`, with `point`
+  // on this capsule's surface. Nothing when the two already overlap at the start.
+  std::optional<Hit> UprightCapsuleCast(const math::Vec3& origin, float segmentHalf, float capsuleRadius,
+                                        const math::Vec3& direction, float maxDistance) const;
 };
 
 }  // namespace physics

@@ -94,8 +94,9 @@ struct World::Impl {
   // that its sweeps test (the obstacle grown by the capsule's segment), gathered once a move.
   struct Obstacle {
     std::uint32_t slot = 0;
-    bool exact = false;  // `grown` holds the grown shape; else Bullet's sweep stands in
-    PlacedShape shape;   // the obstacle as it is
+    bool exact = false;    // `grown` holds the grown shape
+    bool leaning = false;  // a leaning capsule, met exactly through `shape`; neither: Bullet's sweep
+    PlacedShape shape;     // the obstacle as it is
     PlacedShape grown;
     // The obstacle's bounds grown by the capsule's half size: the capsule's centre can touch the
     // obstacle only inside them.

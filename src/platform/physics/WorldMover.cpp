@@ -8,8 +8,9 @@
 //
 // The capsule stays upright, so a sweep of it against a sphere, an upright capsule or a box turned about
 // Y alone is a sphere cast against that obstacle grown by the capsule's segment: exact and cheap, where
-// Bullet's general sweep iterates towards the contact. Other obstacles fall back to Bullet's sweep. What
-// may block a move is gathered from the broadphase once per move, not once per sweep.
+// Bullet's general sweep iterates towards the contact. A leaning capsule (the hit zones on a figure's
+// bones lean with them) has an exact answer of its own; only tilted boxes fall back to Bullet's sweep.
+// What may block a move is gathered from the broadphase once per move, not once per sweep.
 #include "platform/physics/World.h"
 #include "platform/physics/WorldImpl.h"
 
@@ -131,6 +132,7 @@ struct Mover {
       std::optional<PlacedShape> grown = o.shape.GrownUpright(segmentHalf);
       o.exact = grown.has_value();
       if (grown) o.grown = *grown;
+      o.leaning = !o.exact && o.shape.kind == ShapeKind::kCapsule;
     }
   }
 
@@ -173,6 +175,18 @@ struct Mover {
     for (const World::Impl::Obstacle& o : m.obstacles) {
       if (glm::any(glm::lessThan(pathMax, o.reachMin)) || glm::any(glm::greaterThan(pathMin, o.reachMax)))
         continue;
+      if (o.leaning) {
+        if (auto push = o.shape.UprightCapsulePenetration(from, segmentHalf, radius)) {
+          if (glm::dot(push->direction, dir) < -1e-3f)
+            keep(0, push->direction,
+                 ContactOnObstacle(o.shape, from - push->direction * radius, push->direction));
+          continue;
+        }
+        std::optional<PlacedShape::Hit> h =
+            o.shape.UprightCapsuleCast(from, segmentHalf, radius, dir, length);
+        if (h && glm::dot(h->normal, dir) < -1e-3f) keep(h->distance, h->normal, h->point);
+        continue;
+      }
       if (!o.exact) {
         if (!placed) {
           Place(from);
@@ -239,6 +253,11 @@ struct Mover {
           continue;
         if (o.exact) {
           if (auto p = o.grown.SpherePenetration(center, radius))
+            push += p->direction * (p->depth + 0.5f * skin);
+          continue;
+        }
+        if (o.leaning) {
+          if (auto p = o.shape.UprightCapsulePenetration(center, segmentHalf, radius))
             push += p->direction * (p->depth + 0.5f * skin);
           continue;
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -126,6 +127,94 @@ TEST(PlacedShape, ClosestPointAndOverlap) {
   EXPECT_FALSE(box.OverlapsSphere({1.51f, 0, 0}, 0.5f));
   EXPECT_FALSE(box.OverlapsSphere({1.4f, 1.4f, 0}, 0.5f));  // near the edge but not touching it
   EXPECT_TRUE(Capsule(0.5f, 1).OverlapsSphere({0, 2.2f, 0}, 0.75f));
+}
+
+// An upright capsule swept past leaning ones: the contact distance agrees with a brute-force search
+// (the gap between the two capsules sampled along the sweep), through the parallelogram's faces, its
+// edges and its corners; the overlap at the contact is nil and the push points apart.
+TEST(PlacedShape, UprightCapsuleMeetsLeaningCapsulesExactly) {
+  constexpr float kHalf = 0.45f;  // the upright capsule's half segment
+  constexpr float kRadius = 0.3f;
+  // The gap between the upright capsule at `at` and `leaning`, by sampling the upright segment.
+  auto gap = [&](const PlacedShape& leaning, const Vec3& at) {
+    float best = 1e9f;
+    const Vec3 a = leaning.center - leaning.axes[1] * leaning.halfSegment;
+    const Vec3 ab = leaning.axes[1] * (2 * leaning.halfSegment);
+    for (int i = 0; i <= 2000; ++i) {
+      const Vec3 p = at + Vec3(0, kHalf * (2.0f * static_cast<float>(i) / 2000 - 1), 0);
+      const float s = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+      best = std::min(best, glm::length(p - (a + ab * s)));
+    }
+    return best - leaning.radius - kRadius;
+  };
+  struct Case {
+    const char* name;
+    PlacedShape leaning;
+    Vec3 origin;
+    Vec3 direction;
+    bool hits;
+  } cases[] = {
+      {"slight lean, side on",
+       Capsule(0.26f, 0.11f, {0, 1, 0}, math::Euler(6, 0, 0)),
+       {-3, 1, 0},
+       {1, 0, 0},
+       true},
+      {"slight lean, head on",
+       Capsule(0.26f, 0.11f, {0, 1, 0}, math::Euler(6, 0, 0)),
+       {0, 1.1f, -3},
+       {0, 0, 1},
+       true},
+      {"lying, from above",
+       Capsule(0.2f, 0.8f, {0, 0, 0}, math::Euler(90, 30, 0)),
+       {0.3f, 3, 0.2f},
+       {0, -1, 0},
+       true},
+      {"lying, past its end",
+       Capsule(0.2f, 0.8f, {0, 0, 0}, math::Euler(0, 0, 90)),
+       {-3, 0.5f, 0.4f},
+       {1, 0, 0},
+       true},
+      {"diagonal, slanted path",
+       Capsule(0.25f, 0.6f, {1, 0.5f, 1}, math::Euler(40, 20, 25)),
+       {-2, 0.2f, -1.5f},
+       glm::normalize(Vec3(1, 0.1f, 0.8f)),
+       true},
+      {"passes above",
+       Capsule(0.2f, 0.5f, {0, 0, 0}, math::Euler(0, 0, 90)),
+       {-3, 1.3f, 0},
+       {1, 0, 0},
+       false},
+  };
+  for (const Case& c : cases) {
+    auto hit = c.leaning.UprightCapsuleCast(c.origin, kHalf, kRadius, c.direction, 10);
+    ASSERT_EQ(hit.has_value(), c.hits) << c.name;
+    // Brute force: the first sampled place along the sweep where the capsules meet, to a millimetre.
+    float expected = -1;
+    for (float t = 0; t <= 10; t += 0.001f)
+      if (gap(c.leaning, c.origin + c.direction * t) <= 0) {
+        expected = t;
+        break;
+      }
+    if (!hit) {
+      EXPECT_LT(expected, 0) << c.name;
+      continue;
+    }
+    EXPECT_NEAR(hit->distance, expected, 2e-3f) << c.name;
+    const Vec3 at = c.origin + c.direction * hit->distance;
+    EXPECT_NEAR(gap(c.leaning, at), 0, 1e-3f) << c.name;
+    EXPECT_LT(glm::dot(hit->normal, c.direction), 0) << c.name;
+    EXPECT_NEAR(glm::length(c.leaning.ClosestPoint(hit->point) - hit->point), 0, 1e-3f) << c.name;
+    EXPECT_FALSE(c.leaning.UprightCapsulePenetration(at - c.direction * 0.01f, kHalf, kRadius)) << c.name;
+    auto push = c.leaning.UprightCapsulePenetration(at + c.direction * 0.05f, kHalf, kRadius);
+    ASSERT_TRUE(push) << c.name;
+    EXPECT_GT(push->depth, 0) << c.name;
+    EXPECT_FALSE(c.leaning.UprightCapsulePenetration(
+        at + c.direction * 0.05f + push->direction * (push->depth + 1e-3f), kHalf, kRadius))
+        << c.name;
+  }
+  // Starting in overlap gives no hit (the mover pushes out first).
+  EXPECT_FALSE(Capsule(0.3f, 0.5f, {0, 1, 0}, math::Euler(20, 0, 0))
+                   .UprightCapsuleCast({0.2f, 1, 0}, kHalf, kRadius, {1, 0, 0}, 5));
 }
 
 }  // namespace

@@ -19,6 +19,12 @@
 // A base class that contributes fields writes `template <class T> static void Describe(TypeBuilder<T>&)`
 // and derived Describe functions call it first.
 //
+// Fields kept in structs nested in the type are still listed flat, under their own names: `Flatten(&T::part)`
+// lists a described struct's fields at that place, and `Nested(&T::a, &T::b).Field("x", &A::x)...` lists
+// fields of several parts in one order of its own (a type's authored values and its run state can sit apart
+// and keep the one field order content knows). A name given twice, by the type or by any of its parts,
+// stops the program at start-up.
+//
 // Field kinds (FieldTraits) and their JSON: int (whole numbers only), float, bool, std::string, enums
 // (registered with RegisterEnum; member name or number), math::Vec2/Vec3 ([x, y(, z)]), math::Quat (Euler
 // degrees [x, y, z]), math::Color ([r, g, b(, a)] or "#rrggbb(aa)"), Ref<GameObject> ("path"), Ref<T> for a

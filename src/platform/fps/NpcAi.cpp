@@ -412,7 +412,7 @@ std::optional<math::Vec3> NpcAi::FindDuckSpot(const math::Vec3& targetPoint) con
   for (const auto& c : ownColliders_)
     if (c) ignoreScratch_.push_back(c.Get());
   const math::Vec3 from = transform().position();
-  for (float ring : {kDuckRadius * 0.5f, kDuckRadius}) {
+  for (float ring : {kDuckRadius / 3, kDuckRadius * 2 / 3, kDuckRadius}) {
     for (int i = 0; i < kDirections; ++i) {
       const float angle = (360.0f / kDirections) * static_cast<float>(i) * math::kDegToRad;
       const math::Vec3 spot = from + math::Vec3(std::sin(angle), 0, std::cos(angle)) * ring;
@@ -499,6 +499,7 @@ void NpcAi::StepAttack() {
   if (!targetVisible || !point || glm::length(*point - Eye()) > attackRange) {
     state = NpcState::Chase;
     ducking = returning_ = false;
+    duckPoint_.reset();  // found for the place it leaves
     Stand(dt);
     return;
   }
@@ -521,6 +522,10 @@ void NpcAi::StepAttack() {
   if (burstShots > 0 && ++burstCount_ >= burstShots) {
     burstCount_ = 0;
     fireAllowedAt_ = now + burstPause;
+    // Away from a cover spot, the place it fires from may still have a corner or a wall beside it.
+    if (!duckPoint_ && burstPause > 0) {
+      if ((duckPoint_ = FindDuckSpot(*point))) coverPoint_ = transform().position();
+    }
     ducking = duckPoint_.has_value() && burstPause > 0;
     returning_ = false;
   }

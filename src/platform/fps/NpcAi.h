@@ -39,10 +39,12 @@
 // default to off (0, empty), so an NPC behaves as before until the game sets them.
 //
 // Ducking. An NPC that reached its cover spot looks once, there, for a spot within kDuckRadius metres
-// that hides it whole (its eye line to the target blocked too) and that it can walk to. With one, it
-// ducks back to it after every burst (`ducking`), waits out the pause there, and steps out to its cover
-// spot again in time to fire when the pause ends. While ducked it keeps the target (it just saw it, so
-// the engagement goes on without a new notice); back out, sight decides as everywhere.
+// that hides it whole (its eye line to the target blocked too) and that it can walk to; one that fires
+// from elsewhere looks at the end of its first burst there (a corner, a wall beside it). With one, it
+// ducks back to it after every burst (`ducking`), waits out the pause there, and steps out to the place
+// it fired from in time to fire when the pause ends. While ducked it keeps the target (it just saw it,
+// so the engagement goes on without a new notice); back out, sight decides as everywhere, and a move to
+// another place forgets the spot.
 //
 // Sides. `faction` 0 fights the player (an enemy), 1 fights with the player (a squad member). With
 // `targetNearestHostile` (faction war) the target is re-chosen every `retargetInterval` seconds: the
@@ -149,7 +151,7 @@ class NpcAi : public engine::Component {
   bool takingCover = false;  // on its way to a cover spot
   bool ducking = false;      // gone behind full cover between bursts (see Ducking)
 
-  static constexpr float kDuckRadius = 2.0f;
+  static constexpr float kDuckRadius = 3.0f;
 
   // Switches the AI on (the population's switch; a dead NPC stays off) or off.
   void ActivateAI();

@@ -410,7 +410,7 @@ std::optional<math::Vec3> NpcAi::FindDuckSpot(const math::Vec3& targetPoint) con
   constexpr int kDirections = 8;
   ignoreScratch_.clear();
   for (const auto& c : ownColliders_)
-    if (c) ignoreScratch_.push_back(c.Get());
+    if (c) ignoreScratch_.push_back(c->body());
   const math::Vec3 from = transform().position();
   for (float ring : {kDuckRadius / 3, kDuckRadius * 2 / 3, kDuckRadius}) {
     for (int i = 0; i < kDirections; ++i) {

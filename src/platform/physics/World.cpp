@@ -225,12 +225,14 @@ Vec3 World::Impl::PositionOf(const BodyRecord& r) const {
 
 void World::Impl::Unlink(BodyRecord& r) {
   if (!r.inWorld) return;
+  ++r.version;
   world.removeRigidBody(r.rigid.get());
   r.inWorld = false;
 }
 
 void World::Impl::Link(BodyRecord& r) {
   if (r.inWorld || !r.alive || !r.desc.enabled) return;
+  ++r.version;
   world.addRigidBody(r.rigid.get());
   r.inWorld = true;
 }
@@ -395,6 +397,7 @@ bool World::SetPose(BodyId id, const Vec3& position, const math::Quat& rotation)
   BodyRecord* r = m.Find(id);
   if (!r) return false;
   btTransform t = m.CenterTransform(*r, SanitizePosition(position), SanitizeRotation(rotation));
+  ++r->version;
   btVector3 oldMin, oldMax;
   r->rigid->getAabb(oldMin, oldMax);
   r->rigid->setWorldTransform(t);
@@ -423,6 +426,7 @@ bool World::MoveKinematic(BodyId id, const Vec3& position, const math::Quat& rot
   if (!r) return false;
   if (r->desc.motion != Motion::kKinematic) return SetPose(id, position, rotation);
   // Only the current transform changes: the step derives the velocity from the interpolation transform.
+  ++r->version;
   r->rigid->setWorldTransform(m.CenterTransform(*r, SanitizePosition(position), SanitizeRotation(rotation)));
   if (r->inWorld) m.world.updateSingleAabb(r->rigid.get());
   return true;
@@ -517,6 +521,7 @@ bool World::SetLayer(BodyId id, int layer) {
     return false;
   }
   r->desc.layer = layer;
+  ++r->version;
   return true;
 }
 

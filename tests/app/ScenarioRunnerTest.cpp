@@ -1,6 +1,10 @@
 #include "app/headless/ScenarioRunner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/analytics/DefaultReporter.h"
 #include "platform/engine/Content.h"
@@ -82,14 +86,16 @@ struct Outcome {
   Json report;
 };
 
-Outcome Play(const std::string& scenarioText) {
+// `folder` is the scenario file's folder; `assets` the game's assets folder (none: the scenes in memory).
+Outcome Play(const std::string& scenarioText, const std::filesystem::path& folder = {},
+             const std::filesystem::path& assets = {}) {
   headless::Session session(
-      headless::SessionOptions{.assets = {}, .dataDir = std::nullopt, .seed = 3, .dt = 0.1f});
+      headless::SessionOptions{.assets = assets, .dataDir = std::nullopt, .seed = 3, .dt = 0.1f});
   session.engine().content().AddScene("Boot", Json::parse(kScene));
   session.engine().content().AddScene("Menus", Json::parse(R"({"objects": []})"));
   headless::ScenarioRunner runner(session);
   Outcome o;
-  o.code = runner.Run(Json::parse(scenarioText), o.report);
+  o.code = runner.Run(Json::parse(scenarioText), o.report, folder);
   return o;
 }
 
@@ -259,6 +265,49 @@ TEST(ScenarioRunner, EmptyLinkInAChainIsAFailureNotACrash) {
       R"({"steps": [{"expect": {"field": {"#Counter.other.minutes": 1}, "text": {"#Counter.other": "x"}}}]})");
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.report["failures"].size(), 2u);
+}
+
+// A test's own level lives beside its scenarios, never among the game's scenes: the scenario names its file.
+TEST(ScenarioRunner, AScenarioStartsALevelOfItsOwnFromTheFileItNames) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("longshot-own-level-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "scenarios");
+  std::filesystem::create_directories(root / "levels");
+  std::filesystem::create_directories(root / "assets" / "scenes");
+  const std::string range =
+      R"({"objects": [{"name": "Range", "components": [{"type": "Counter", "minutes": 7}]}]})";
+  for (auto file : {root / "levels" / "Range.json", root / "assets" / "scenes" / "Shipped.json"})
+    std::ofstream(file) << range;
+  std::ofstream(root / "levels" / "Broken.json") << R"({"objects": [{"name": "Range", "colour": 1}]})";
+
+  Outcome own = Play(R"({"start": "Range", "scenes": ["../levels/Range.json"], "steps": [
+      {"frames": 1}, {"expect": {"scene": "Range", "field": {"Range#Counter.minutes": 7}}}]})",
+                     root / "scenarios");
+  EXPECT_EQ(own.code, 0) << own.report.dump(2);
+
+  struct Case {
+    const char* scenario;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"scenes": "../levels/Range.json", "steps": []})", "\"scenes\" must be a list of scene files"},
+      {R"({"scenes": [3], "steps": []})", "\"scenes\"[0]: a scene file's path"},
+      {R"({"scenes": ["../levels/Gone.json"], "steps": []})", "\"scenes\"[0]: no scene file"},
+      {R"({"scenes": ["../levels/Range.json", "../levels/./Range.json"], "steps": []})",
+       "\"scenes\"[1]: a second scene named 'Range'"},
+      {R"({"scenes": ["../assets/scenes/Shipped.json"], "steps": []})",
+       "'Shipped' is a scene of the game's own"},
+      {R"({"start": "Range", "scenes": ["../levels/Broken.json"], "steps": []})", "no scene 'Range'"},
+      {R"({"start": "Broken", "scenes": ["../levels/Broken.json"], "steps": []})", "unknown key 'colour'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    Outcome o = Play(c.scenario, root / "scenarios", root / "assets");
+    EXPECT_EQ(o.code, 2);
+    std::string error = o.report.value("error", "");
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST(ScenarioRunner, HeadlessRunsNeverTouchTheGivenFolderWhenNoneIsGiven) {

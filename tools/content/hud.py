@@ -339,7 +339,7 @@ def game_state(music=True):
                 obj("Calls", components=[comp("AudioSource", playOnAwake=False, volume=1)])]
     if music:
         children.append(obj("Music", components=[comp("AudioSource", clip="music_loop", loop=True, isMusic=True,
-                                                      playOnAwake=True, volume=0.35)]))
+                                                      playOnAwake=True, volume=0.88)]))
     return obj("GameState", components=comps, children=children)
 
 

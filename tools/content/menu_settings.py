@@ -87,6 +87,6 @@ def install(menus):
     menus.EXTRA_ROOTS.extend([
         obj("Sfx", components=[comp("AudioSource", clip="click", playOnAwake=False, volume=0.6)]),
         obj("MenuMusic", components=[comp("AudioSource", clip="music_loop", loop=True, isMusic=True, playOnAwake=True,
-                                          volume=0.3)]),
+                                          volume=0.75)]),
     ])
     menus.MAIN_MENU_FIELDS["settings"] = SETTINGS

@@ -293,7 +293,7 @@ COMMON_FIELDS = dict(
     reloadLastSnd="bolt",
     noammoSnd="empty_click",
     readySnd="click",
-    fireVol=0.9,
+    fireVol=1.0,
     unzoomXPosition=0,
     unzoomYPosition=0,
     zoomXPosition=-0.1,
@@ -362,7 +362,7 @@ def smoke_emitters():
 def weapon_holder():
     """The holder below the main camera: inventory, view model, pivot, the three shared sources (shots,
     other sounds, alternate shots), then the slots."""
-    sources = [comp("AudioSource", playOnAwake=False, spatialBlend=0, volume=0.9) for _ in range(3)]
+    sources = [comp("AudioSource", playOnAwake=False, spatialBlend=0, volume=1.0) for _ in range(3)]
     slots = [obj("Unarmed", components=[comp("WeaponBehavior", unarmed=True)])]
     slots += [gun(spec) for spec in GUNS]
     return obj(

@@ -186,7 +186,7 @@ int RunScenario(const CommandLine& cl) {
   try {
     Session session(options);
     ScenarioRunner runner(session);
-    code = runner.Run(scenario, report);
+    code = runner.Run(scenario, report, cl.scenario->parent_path());
   } catch (const std::exception& e) {
     std::cerr << "longshot: " << e.what() << "\n";
     return 2;

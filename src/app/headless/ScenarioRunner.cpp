@@ -11,6 +11,7 @@
 #include "platform/analytics/MatchInOrder.h"
 #include "platform/analytics/RecordingSink.h"
 #include "platform/engine/Content.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/store/DefaultStore.h"
 #include "platform/store/KeyValueStore.h"
@@ -427,22 +428,51 @@ std::string ScenarioRunner::KindOf(const Json& step, const std::string& at) {
   return kinds[0];
 }
 
-void ScenarioRunner::Validate(const Json& scenario) {
+std::map<std::string, std::filesystem::path> ScenarioRunner::OwnScenes(const Json& scenario,
+                                                                       const std::filesystem::path& folder) {
+  std::map<std::string, std::filesystem::path> scenes;
+  if (!scenario.contains("scenes")) return scenes;
+  const Json& list = scenario["scenes"];
+  if (!list.is_array())
+    throw BadInput("\"scenes\" must be a list of scene files, e.g. [\"../levels/TestRange.json\"]");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string what = "\"scenes\"[" + std::to_string(i) + "]";
+    if (!list[i].is_string() || list[i].get<std::string>().empty())
+      throw BadInput(what + ": a scene file's path, from the scenario's folder");
+    std::filesystem::path file = folder / list[i].get<std::string>();
+    std::error_code ec;
+    if (file.extension() != ".json" || !std::filesystem::is_regular_file(file, ec))
+      throw BadInput(what + ": no scene file " + engine::Printable(file.string()));
+    std::string name = file.stem().string();
+    // The game's own scenes are the designers': a test level of the same name would stand in for one.
+    const std::filesystem::path& assets = engine().content().assetsDir();
+    if (!assets.empty() && std::filesystem::exists(assets / "scenes" / (name + ".json"), ec))
+      throw BadInput(what + ": '" + name + "' is a scene of the game's own; name the test's level otherwise");
+    if (!scenes.emplace(name, file).second) throw BadInput(what + ": a second scene named '" + name + "'");
+  }
+  return scenes;
+}
+
+void ScenarioRunner::Validate(const Json& scenario, const std::filesystem::path& folder) {
   if (!scenario.is_object()) throw BadInput("a scenario is a JSON object with \"steps\"");
   for (auto it = scenario.begin(); it != scenario.end(); ++it) {
-    static const char* kKeys[] = {"seed", "start", "store", "ads", "steps", "name", "description", "comment"};
+    static const char* kKeys[] = {"seed",  "start", "scenes",      "store",  "ads",
+                                  "steps", "name",  "description", "comment"};
     if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
         std::end(kKeys))
       throw BadInput("unknown scenario key '" + it.key() +
-                     "' (keys: seed, start, store, ads, steps, name, description, comment)");
+                     "' (keys: seed, start, scenes, store, ads, steps, name, description, comment)");
   }
+  const auto ownScenes = OwnScenes(scenario, folder);
   if (scenario.contains("seed") &&
       !(scenario["seed"].is_number_unsigned() && scenario["seed"].get<unsigned long long>() <= 0xFFFFFFFFull))
     throw BadInput("\"seed\" must be a whole number from 0 to 4294967295, got " + scenario["seed"].dump());
   if (scenario.contains("start") && !scenario["start"].is_string())
     throw BadInput("\"start\" must be a scene name");
-  if (scenario.contains("start") && engine().SceneIndex(scenario["start"].get<std::string>()) < 0)
-    throw BadInput("\"start\": no scene '" + scenario["start"].get<std::string>() + "' in the build list");
+  if (scenario.contains("start") && engine().SceneIndex(scenario["start"].get<std::string>()) < 0 &&
+      !ownScenes.count(scenario["start"].get<std::string>()))
+    throw BadInput("\"start\": no scene '" + scenario["start"].get<std::string>() +
+                   "' in the build list or the scenario's \"scenes\"");
   if (scenario.contains("store")) {
     if (!scenario["store"].is_object()) throw BadInput("\"store\" must be {\"Key\": value, ...}");
     for (auto it = scenario["store"].begin(); it != scenario["store"].end(); ++it) {
@@ -479,7 +509,12 @@ void ScenarioRunner::Validate(const Json& scenario) {
   }
 }
 
-void ScenarioRunner::Prepare(const Json& scenario) {
+void ScenarioRunner::Prepare(const Json& scenario, const std::filesystem::path& folder) {
+  // A scenario's own level joins the build list after the game's scenes, read from its file.
+  for (auto& [name, file] : OwnScenes(scenario, folder)) {
+    engine().content().AddSceneFile(name, file);
+    engine().AddToBuildList(name);
+  }
   if (scenario.contains("seed")) engine().random().Seed(scenario["seed"].get<std::uint32_t>());
   if (scenario.contains("store")) {
     auto& s = store::DefaultStore();
@@ -507,14 +542,14 @@ void ScenarioRunner::Prepare(const Json& scenario) {
   if (!session_.StartServicesPastBoot(&error)) throw BadInput(error);
 }
 
-int ScenarioRunner::Run(const Json& scenario, Json& report) {
+int ScenarioRunner::Run(const Json& scenario, Json& report, const std::filesystem::path& folder) {
   logMark_ = engine::Log::Mark();
   failures_.clear();
   recorded_.clear();
   stopped_ = false;
   try {
-    Validate(scenario);
-    Prepare(scenario);
+    Validate(scenario, folder);
+    Prepare(scenario, folder);
     const Json& steps = scenario["steps"];
     for (std::size_t i = 0; i < steps.size() && !stopped_; ++i) {
       const Json& step = steps[i];

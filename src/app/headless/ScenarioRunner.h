@@ -9,6 +9,7 @@
 // The whole scenario is checked for shape before the first frame, so a typo in step 30 does not cost the
 // 29 steps before it.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -32,10 +33,12 @@ class ScenarioRunner {
   explicit ScenarioRunner(Session& session);
 
   // Runs `scenario` (already applied: the runner seeds, writes the store and loads the start scene itself).
-  // Returns the exit code; `report` receives the report object.
-  int Run(const engine::Json& scenario, engine::Json& report);
+  // Returns the exit code; `report` receives the report object. `folder` is where the scenario file is: the
+  // scene files it names under "scenes" are found from there.
+  int Run(const engine::Json& scenario, engine::Json& report, const std::filesystem::path& folder = {});
   // Checks a scenario's shape and every step without running any (throws BadInput naming the fault).
-  void Validate(const engine::Json& scenario);
+  // Scene files under "scenes" are looked for from `folder`.
+  void Validate(const engine::Json& scenario, const std::filesystem::path& folder = {});
 
   // --- used by step kinds ---------------------------------------------------------------------------------
   Session& session() { return session_; }
@@ -59,7 +62,10 @@ class ScenarioRunner {
 
  private:
   static std::string KindOf(const engine::Json& step, const std::string& at);
-  void Prepare(const engine::Json& scenario);
+  // The scenes a scenario brings along ("scenes": files from `folder`), by name (the file's stem).
+  std::map<std::string, std::filesystem::path> OwnScenes(const engine::Json& scenario,
+                                                         const std::filesystem::path& folder);
+  void Prepare(const engine::Json& scenario, const std::filesystem::path& folder);
   engine::Json BuildReport(bool ok) const;
 
   Session& session_;

@@ -404,11 +404,14 @@ Clip Headshot() {
     note.env = {.attack = 0.003, .hold = 0.03, .decay = 0.09, .release = 0.04};
     s.Add(note);
   }
-  return s.Finish("headshot", 0.8f);
+  // Saturated so that its body, not only its first ping, stands over the music.
+  s.Drive(2.0f);
+  return s.Finish("headshot", 1.0f);
 }
 
 Clip PlayerHit() {
-  // Being hit: a low body thud with a short, dull crack on top, felt more than heard.
+  // Being hit: a low body thud with a dull crack and a mid-range smack on top. The thud is felt; the smack
+  // (300-900 Hz) is what a phone's speaker plays and what the ear picks out of the music's bass and drums.
   Synth s(0.35, 306);
   Synth::Tone thud;
   thud.freqFrom = 120;
@@ -417,7 +420,12 @@ Clip PlayerHit() {
   thud.env = {.attack = 0.002, .hold = 0.01, .decay = 0.07, .release = 0.03};
   s.Add(thud);
   s.Add(NoiseBurst(0.0, 0.6f, 0.001, 0.03, Filter::kLowPass, 1800, 400));
-  return s.Finish("player_hit", 0.85f);
+  s.Add(NoiseBurst(0.0, 0.7f, 0.001, 0.045, Filter::kBandPass, 900, 320, 1.4));
+  Synth::Tone smack = Ping(0.0, 0.5f, 420, 0.04);
+  smack.freqTo = 260;
+  s.Add(smack);
+  s.Drive(2.2f);
+  return s.Finish("player_hit", 1.0f);
 }
 
 Clip Shout() {
@@ -662,6 +670,9 @@ Clip MusicLoop() {
   for (int i = 1; i < kStems; ++i)
     stems[0].Add(stems[static_cast<std::size_t>(i)]);
   stems[0].Reverb(0.22f, 1.4, 4000);
+  // Mastered like a bed: the saturation takes the kick's peaks down toward the pad, so the loop can sit
+  // loud (about -20 dBFS RMS in a level) and still leave the gunshots' peaks well above its own.
+  stems[0].Drive(1.8f);
   return stems[0].Finish("music_loop", 0.6f);
 }
 

@@ -401,9 +401,19 @@ void Mixer::Render(Slot& slot, float* out, int frames, std::uint64_t blockStart)
   slot.anchorTime = static_cast<double>(blockEnd) / sampleRate_;
 }
 
+float Mixer::SoftClip(float x) {
+  // Slope 1 at the knee, so the bend starts without a kink, and tanh's approach to 1 keeps it below the
+  // ceiling for any input.
+  constexpr float kRange = kCeiling - kKnee;
+  const float magnitude = std::abs(x);
+  if (magnitude <= kKnee) return x;
+  const float bent = std::min(kKnee + kRange * std::tanh((magnitude - kKnee) / kRange), kCeiling);
+  return std::copysign(bent, x);
+}
+
 void Mixer::Limit(float* out, int frames) {
   // Instant attack, exponential release: the gain drops to exactly what the loudest sample of a frame
-  // needs, so no sample leaves the ceiling, and recovers over kLimiterRelease.
+  // needs to stay within the threshold, and recovers over kLimiterRelease. The soft clip does the rest.
   float gain = limiterGain_;
   for (int i = 0; i < frames; ++i) {
     float& left = out[2 * i];
@@ -412,9 +422,9 @@ void Mixer::Limit(float* out, int frames) {
     if (!std::isfinite(right)) right = 0.0f;
     const float peak = std::max(std::abs(left), std::abs(right));
     gain += (1.0f - gain) * limiterRelease_;
-    if (peak * gain > kCeiling) gain = kCeiling / peak;
-    left = std::clamp(left * gain, -kCeiling, kCeiling);
-    right = std::clamp(right * gain, -kCeiling, kCeiling);
+    if (peak * gain > kLimiterThreshold) gain = kLimiterThreshold / peak;
+    left = SoftClip(left * gain);
+    right = SoftClip(right * gain);
   }
   limiterGain_ = gain;
 }

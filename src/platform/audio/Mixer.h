@@ -1,6 +1,7 @@
 #pragma once
 // The software mixer: a fixed pool of voices summed into interleaved stereo float, with a master volume,
-// a mute switch, a volume per bus (effects, music) and a peak limiter on the output.
+// a mute switch, a volume per bus (effects, music) and, on the master bus, a soft clip behind a peak
+// limiter.
 //
 // Time. Every voice lives on the audio clock (Clock()). A voice started "now" starts at Clock().Now(); a
 // scheduled voice is silent until its start time. A voice reports playing from its start for the clip's
@@ -21,6 +22,10 @@
 //
 // Threading: every member may be called from any thread; one internal lock serializes them, and Mix()
 // holds it for one block. Mix() does not allocate and does not log.
+//
+// The master bus: samples within ±kKnee pass untouched (a single gunshot peaks below it); above it the
+// sum bends smoothly toward kCeiling, so two loud sounds at once are rounded, not flattened; the limiter in
+// front holds the sum within ±kLimiterThreshold, so the bend never turns into hard clipping.
 //
 // Clicks are avoided where it is cheap: changes of volume, pan, master, mute and pitch 0 ramp over
 // kRampFrames; Stop() fades the voice out over kRampFrames while mixing. A new voice starts at full gain
@@ -47,9 +52,11 @@ struct MixerSettings {
 class Mixer {
  public:
   static constexpr float kMaxPitch = 8.0f;
-  static constexpr int kRampFrames = 96;           // 2 ms at 48 kHz
-  static constexpr float kCeiling = 0.98f;         // the limiter keeps every output sample within ±kCeiling
-  static constexpr double kLimiterRelease = 0.12;  // seconds for the limiter's gain to recover
+  static constexpr int kRampFrames = 96;            // 2 ms at 48 kHz
+  static constexpr float kCeiling = 0.98f;          // every output sample stays within ±kCeiling
+  static constexpr float kKnee = 0.75f;             // -2.5 dBFS: below it the output is the sum itself
+  static constexpr float kLimiterThreshold = 1.5f;  // the limiter's ceiling on the sum before the soft clip
+  static constexpr double kLimiterRelease = 0.12;   // seconds for the limiter's gain to recover
 
   // Settings out of range (rate < 8000, capacity < 1) are replaced by the defaults, with a log line.
   explicit Mixer(MixerSettings settings = {});
@@ -101,6 +108,8 @@ class Mixer {
   // Renders `frames` frames of interleaved stereo (2 × frames floats, overwritten) and advances the clock
   // in sample mode. A null buffer or frames ≤ 0 does nothing.
   void Mix(float* interleavedStereo, int frames);
+  // The master bus's curve (see the header note): x itself within ±kKnee, always within ±kCeiling.
+  static float SoftClip(float x);
   // Headless: frees the slots of voices that ended by `audioTime` (normally Clock().Now()) without
   // rendering. Harmless while a device mixes; voices Mix() has started are left to Mix().
   void Update(double audioTime);

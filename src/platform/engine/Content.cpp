@@ -132,6 +132,9 @@ void Content::AddScene(const std::string& name, Json scene) {
 void Content::AddSceneBuilder(const std::string& name, std::function<void(Engine&)> build) {
   sceneBuilders_[name] = std::move(build);
 }
+void Content::AddSceneFile(const std::string& name, std::filesystem::path file) {
+  sceneFiles_[name] = std::move(file);
+}
 void Content::AddTemplate(const std::string& name, Json root) {
   auto t = std::make_unique<Template>();
   t->name = name;
@@ -182,7 +185,7 @@ Json Content::ReadJsonFile(const std::filesystem::path& path) const {
 }
 
 bool Content::HasScene(const std::string& name) const {
-  if (scenes_.count(name) || sceneBuilders_.count(name)) return true;
+  if (scenes_.count(name) || sceneBuilders_.count(name) || sceneFiles_.count(name)) return true;
   if (assetsDir_.empty() || UnfitAssetName(name)) return false;
   std::error_code ec;
   return std::filesystem::exists(assetsDir_ / "scenes" / (name + ".json"), ec);
@@ -198,6 +201,9 @@ void Content::BuildScene(const std::string& name) {
   if (auto it = scenes_.find(name); it != scenes_.end()) {
     scene = it->second;
     file = "scene " + name;
+  } else if (auto f = sceneFiles_.find(name); f != sceneFiles_.end()) {
+    scene = ReadJsonFile(f->second);
+    file = f->second.string();
   } else {
     if (auto why = UnfitAssetName(name)) throw std::runtime_error("no scene '" + name + "': " + *why);
     std::filesystem::path path = assetsDir_ / "scenes" / (name + ".json");

@@ -51,6 +51,8 @@ class Content {
   // In-memory content (tests, tools); it takes precedence over files of the same name.
   void AddScene(const std::string& name, Json scene);
   void AddSceneBuilder(const std::string& name, std::function<void(Engine&)> build);
+  // Scene `name` is read from `file`, not from the assets folder (a test's own level), when it loads.
+  void AddSceneFile(const std::string& name, std::filesystem::path file);
   void AddTemplate(const std::string& name, Json root);
   void AddData(const std::string& name, Json data);
 
@@ -97,6 +99,7 @@ class Content {
   std::filesystem::path assetsDir_;
   std::map<std::string, Json, std::less<>> scenes_;
   std::map<std::string, std::function<void(Engine&)>, std::less<>> sceneBuilders_;
+  std::map<std::string, std::filesystem::path, std::less<>> sceneFiles_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
   std::map<std::string, Json, std::less<>> dataJson_;
   std::map<std::string, DataEntry, std::less<>> data_;

@@ -840,6 +840,10 @@ void Engine::SetScreenSize(int width, int height) {
 // --- scenes
 // ---------------------------------------------------------------------------------------------------
 
+void Engine::AddToBuildList(std::string name) {
+  if (SceneIndex(name) < 0) config_.buildList.push_back(std::move(name));
+}
+
 int Engine::SceneIndex(std::string_view name) const {
   for (std::size_t i = 0; i < config_.buildList.size(); ++i)
     if (config_.buildList[i] == name) return static_cast<int>(i);

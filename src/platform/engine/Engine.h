@@ -146,6 +146,9 @@ class Engine {
   // files, templates and data assets (see Content.h).
   Content& content() const { return *content_; }
   const std::vector<std::string>& buildList() const { return config_.buildList; }
+  // Lists a scene after the game's own (a test's level, read from a file of its own: Content::AddSceneFile).
+  // A name already listed keeps its place.
+  void AddToBuildList(std::string name);
   int SceneIndex(std::string_view name) const;
   // Takes effect at the end of the current frame. Unknown names or indices are logged and change nothing
   // (the return value says whether a load was booked).

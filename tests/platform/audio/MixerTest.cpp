@@ -308,6 +308,29 @@ TEST(MixerTest, LimiterKeepsTheOutputWithinTheCeiling) {
   EXPECT_GT(peak, 0.5f);
 }
 
+// A loud sound alone (a gunshot near -3 dBFS) reaches the output as it is; sums above the knee bend
+// smoothly and in order, and never reach the ceiling.
+TEST(MixerTest, MasterBusPassesWhatIsBelowTheKneeAndRoundsWhatIsAbove) {
+  const Clip shot = DcClip(0.1, 0.74f);
+  Mixer alone;
+  alone.Play({.clip = &shot, .pan = 1.0f});
+  EXPECT_FLOAT_EQ(Render(alone, 256)[2 * 200 + 1], 0.74f);
+
+  for (float x : {0.0f, 0.25f, -0.6f, Mixer::kKnee, -Mixer::kKnee})
+    EXPECT_EQ(Mixer::SoftClip(x), x) << x;
+  float last = Mixer::kKnee;
+  for (float x = Mixer::kKnee + 0.01f; x <= 4.0f; x += 0.01f) {
+    const float y = Mixer::SoftClip(x);
+    EXPECT_GT(y, last) << x;
+    EXPECT_LT(y, Mixer::kCeiling) << x;
+    EXPECT_LE(y - last, 0.01f + 1e-6f) << "no slope above 1 at " << x;
+    EXPECT_EQ(Mixer::SoftClip(-x), -y) << x;
+    last = y;
+    if (x > Mixer::kLimiterThreshold) break;
+  }
+  EXPECT_GT(Mixer::SoftClip(Mixer::kLimiterThreshold), 0.95f) << "the limiter's threshold uses the range";
+}
+
 // The device's callback mixes on its own thread while the game plays, changes and stops voices.
 TEST(MixerTest, DeviceThreadAndGameThreadShareTheMixer) {
   const Clip clip = DcClip(0.004, 0.1f);

@@ -1,7 +1,7 @@
 #pragma once
-// A small level for the weapon: ground, the effects service, and a player whose weapon holder carries
-// the three shared audio sources, the unarmed slot and two guns built from JSON the way content builds
-// them. Targets are added in code.
+// A small level for the weapon: ground, the effects service, and the shared player rig whose weapon holder
+// carries the three shared audio sources, the unarmed slot and two guns built from JSON the way content
+// builds them. Targets are added in code.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -27,11 +27,12 @@
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/DefaultStore.h"
+#include "support/PlayerRig.h"
 #include "weapons/WeaponBehavior.h"
 
 namespace weapontest {
 
-inline constexpr float kDt = 1.0f / 60.0f;
+using rigtest::kDt;
 inline constexpr const char* kHolder = "Player/MainCamera/WeaponHolder";
 
 // A gun as content writes one: the weapon object, its model with an animator, and the muzzle flash
@@ -72,51 +73,33 @@ inline engine::Json Gun(const std::string& name, const engine::Json& extra) {
   return gun;
 }
 
+// The shared player rig, tagged as the game tags it, with the weapon's partners, the three shared audio
+// sources, the unarmed slot and two guns.
 inline engine::Json PlayerTemplate(const engine::Json& rifle, const engine::Json& second) {
-  engine::Json holder = engine::Json::parse(R"({
-    "name": "WeaponHolder",
-    "components": [{"type": "WeaponInventory", "switchTime": 0.4},
+  rigtest::RigParts parts;
+  parts.root = {{"tag", "Player"}, {"layer", 11}};
+  parts.camera = {{"tag", "MainCamera"}};
+  parts.cameraComponents = engine::Json::parse(
+      R"([{"type": "Camera", "fieldOfView": 60, "farClipPlane": 1000},
+          {"type": "CameraRig", "defaultFov": 60, "zoomFov": 20, "useBob": false}, {"type": "CamAndWeapAnims"}])");
+  parts.holderComponents = engine::Json::parse(R"([{"type": "WeaponInventory", "switchTime": 0.4},
                    {"type": "ViewModelController"},
                    {"type": "WeaponPivotControl"},
                    {"type": "AudioSource", "playOnAwake": false},
                    {"type": "AudioSource", "playOnAwake": false},
-                   {"type": "AudioSource", "playOnAwake": false}],
-    "children": [{"name": "Unarmed", "components": [{"type": "WeaponBehavior", "unarmed": true}]}]
-  })");
-  holder["children"].push_back(Gun("Rifle", rifle));
-  holder["children"].push_back(Gun("Second", second));
-  engine::Json player = engine::Json::parse(R"({
-    "name": "Player", "tag": "Player", "layer": 11,
-    "components": [
-      {"type": "CharacterController", "radius": 0.4, "height": 2, "center": [0, 1, 0]},
-      {"type": "InputState"},
-      {"type": "PlayerController"},
-      {"type": "MovementController"},
-      {"type": "MouseLook", "degreesPerCount": 0.1}
-    ],
-    "children": [
-      {"name": "MainCamera", "tag": "MainCamera", "position": [0, 1.7, 0],
-       "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 1000},
-                      {"type": "CameraRig", "defaultFov": 60, "zoomFov": 20, "useBob": false},
-                      {"type": "CamAndWeapAnims"}],
-       "children": []}
-    ]
-  })");
-  player["children"][0]["children"].push_back(holder);
-  return player;
+                   {"type": "AudioSource", "playOnAwake": false}])");
+  parts.holderChildren = engine::Json::array(
+      {engine::Json::parse(
+           R"({"name": "Unarmed", "components": [{"type": "WeaponBehavior", "unarmed": true}]})"),
+       Gun("Rifle", rifle), Gun("Second", second)});
+  return rigtest::PlayerRig(parts);
 }
 
-class WeaponFixture : public ::testing::Test {
+class WeaponFixture : public rigtest::PlayerRigFixture {
  protected:
   void SetUp() override {
-    store::SetDefaultStore(store::KeyValueStore::OpenInMemory());
-    savedExports = fps::Exports();
-    fps::Exports() = {};
+    PlayerRigFixture::SetUp();
     store::DefaultStore().SetInt("Quality", 5);
-  }
-  void TearDown() override {
-    fps::Exports() = savedExports;
-    store::SetDefaultStore(nullptr);
   }
 
   // Loads a level with the player at the origin looking along +Z; `rifle` configures the drawn gun
@@ -140,13 +123,8 @@ class WeaponFixture : public ::testing::Test {
       return refs;
     };
     ASSERT_TRUE(eng.LoadSceneNow("StoryOne_Levels")) << eng.lastLoadError();
-    player = eng.FindObject("Player");
-    ASSERT_NE(player, nullptr);
-    controller = player->GetComponent<fps::PlayerController>();
-    movement = player->GetComponent<fps::MovementController>();
-    look = player->GetComponent<fps::MouseLook>();
-    rig = player->GetComponentInChildren<fps::CameraRig>();
-    inventory = player->GetComponentInChildren<fps::WeaponInventory>();
+    ASSERT_NE(eng.FindObject("Player"), nullptr);
+    Bind(eng.FindObject("Player"));
     effects = eng.FindFirst<fps::ImpactEffects>();
     rifle_ = Weapon("Rifle");
     second_ = Weapon("Second");
@@ -191,36 +169,13 @@ class WeaponFixture : public ::testing::Test {
     return b;
   }
 
-  void Input(const input::ScriptedInput& s) { eng.Get<input::InputModule>().SetScripted(s); }
   void Hold(bool fire) {
     input::ScriptedInput s;
     s.fire = fire;
     Input(s);
   }
-  void NoInput() { eng.Get<input::InputModule>().ClearScripted(); }
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i)
-      eng.Frame(kDt);
-  }
-  void RunSeconds(float seconds) { Run(static_cast<int>(std::ceil(seconds / kDt))); }
-  template <class F>
-  bool RunUntil(F done, int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      eng.Frame(kDt);
-    }
-    return done();
-  }
   float Now() const { return static_cast<float>(eng.time().time); }
 
-  engine::Engine eng;
-  fps::GameExports savedExports;
-  engine::GameObject* player = nullptr;
-  fps::PlayerController* controller = nullptr;
-  fps::MovementController* movement = nullptr;
-  fps::MouseLook* look = nullptr;
-  fps::CameraRig* rig = nullptr;
-  fps::WeaponInventory* inventory = nullptr;
   fps::ImpactEffects* effects = nullptr;
   game::WeaponBehavior* rifle_ = nullptr;
   game::WeaponBehavior* second_ = nullptr;

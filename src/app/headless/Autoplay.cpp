@@ -252,7 +252,7 @@ class Bot {
     // A wide margin: the bot may notice what is just outside the view when it sweeps past.
     if (v.z <= 0 || v.x < -0.1f || v.x > 1.1f || v.y < -0.1f || v.y > 1.1f) return false;
     auto& physics = eng_.Get<physics::PhysicsModule>();
-    physics::RaycastParams ray;
+    physics::RayQuery ray;
     ray.origin = eye;
     ray.direction = p.point - eye;
     ray.maxDistance = p.distance + 0.5f;

@@ -4,6 +4,14 @@
 //
 // Without a data folder the session makes a fresh temporary one and removes it at the end, so a headless
 // run never touches the player's own store.
+//
+// The store, the settings, the analytics reporter and the device stay process-wide (DefaultStore(),
+// DefaultSettings(), Reporter(), DefaultDevice()); the session only sets them at its start and drops them
+// at its end. The store sits behind the game's class-wide PlayerPrefsManager, whose static operations are
+// called from everywhere with no engine in reach, and the others are called the same way from components
+// and services; owning them here would thread a session through some ninety call sites for what nothing
+// needs: two sessions alive in one process (tests run one at a time and put back what they set).
+// fps::Exports() is no session state at all: the game fills it once from a static initializer.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -109,7 +109,7 @@ void FusedProjectile::Explode() {
 
   ownScratch_.clear();
   for (auto& c : ownColliders_)
-    if (physics::Collider* collider = c.Get()) ownScratch_.push_back(collider);
+    if (physics::Collider* collider = c.Get()) ownScratch_.push_back(collider->body());
   physics::Physics(eng).OverlapSphere({.center = center,
                                        .radius = radius,
                                        .layerMask = static_cast<physics::LayerMask>(blastMask),

@@ -30,6 +30,7 @@
 
 #include "platform/engine/Registry.h"
 #include "platform/math/Math.h"
+#include "platform/physics/BodyId.h"
 #include "platform/physics/LayerMask.h"
 
 namespace physics {
@@ -83,7 +84,7 @@ class FusedProjectile : public engine::Component {
 
   bool authoredKinematic_ = false;
   std::vector<engine::Ref<physics::Collider>> ownColliders_;
-  std::vector<physics::Collider*> ownScratch_;
+  std::vector<physics::BodyId> ownScratch_;
   std::vector<physics::Collider*> overlap_;
   std::vector<Take> characters_, plain_, players_;
   std::vector<physics::Rigidbody*> bodies_;

@@ -60,7 +60,7 @@ bool MovementController::HeadRoomFor(float height) const {
   float radius = c->radius * 0.95f;
   math::Vec3 feet = transform().position();
   math::Vec3 start = feet + math::Vec3(0, std::max(c->height - c->radius, radius), 0);
-  physics::Collider* self[] = {c};
+  const physics::BodyId self[] = {c->body()};
   auto hit = physics::Physics(engine()).SphereCast({.origin = start,
                                                     .radius = radius,
                                                     .direction = math::kUp,

@@ -227,7 +227,7 @@ bool NpcAi::CanSeeTarget() const {
   // Own colliders (the capsule, hit zones) never block the NPC's own view.
   ignoreScratch_.clear();
   for (const auto& c : ownColliders_)
-    if (c) ignoreScratch_.push_back(c.Get());
+    if (c) ignoreScratch_.push_back(c->body());
   auto hit = physics::Physics(engine()).Linecast({.from = eye,
                                                   .to = *point,
                                                   .layerMask = static_cast<physics::LayerMask>(sightMask),
@@ -371,7 +371,7 @@ std::optional<math::Vec3> NpcAi::FindCover(const math::Vec3& targetPoint) const 
   physics::PhysicsModule& world = physics::Physics(engine());
   ignoreScratch_.clear();
   for (const auto& c : ownColliders_)
-    if (c) ignoreScratch_.push_back(c.Get());
+    if (c) ignoreScratch_.push_back(c->body());
   const math::Vec3 from = transform().position();
   for (float ring : {coverRadius * 0.5f, coverRadius}) {
     for (int i = 0; i < kDirections; ++i) {

@@ -59,6 +59,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/fps/NpcState.h"
 #include "platform/math/Math.h"
+#include "platform/physics/BodyId.h"
 #include "platform/physics/Layers.h"
 
 namespace anim {
@@ -189,7 +190,7 @@ class NpcAi : public engine::Component {
   void ShowGlint(bool shown);
 
   std::vector<engine::Ref<physics::Collider>> ownColliders_;  // gathered at activation
-  mutable std::vector<physics::Collider*> ignoreScratch_;
+  mutable std::vector<physics::BodyId> ignoreScratch_;
   int routeDirection_ = 1;
   double waitUntil_ = -1;
   double searchUntil_ = -1;

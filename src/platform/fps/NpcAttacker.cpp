@@ -73,14 +73,16 @@ bool NpcAttacker::FireAt(engine::GameObject& target) {
   if (audio::AudioSource* sound = fireSound.Get()) sound->PlayOneShot(sound->resolvedClip());
   if (anim::Animator* a = gameObject().GetComponent<anim::Animator>()) a->SetTrigger(kFireTrigger);
 
-  std::vector<physics::Collider*>& own = ownColliders_;
-  gameObject().GetComponentsInChildren<physics::Collider>(own);
+  gameObject().GetComponentsInChildren<physics::Collider>(ownColliders_);
+  ownBodies_.clear();
+  for (physics::Collider* c : ownColliders_)
+    ownBodies_.push_back(c->body());
   auto hit = physics::Physics(eng).Raycast({.origin = origin,
                                             .direction = direction,
                                             .maxDistance = range,
                                             .layerMask = static_cast<physics::LayerMask>(attackMask),
                                             .triggers = physics::QueryTriggerInteraction::kIgnore,
-                                            .ignore = own});
+                                            .ignore = ownBodies_});
   ImpactEffects* effects = ImpactEffects::Find(eng);
   if (effects && useTracers) effects->EmitTracer(direction, origin, hit ? hit->distance : range, 0, false);
   if (!hit) return false;

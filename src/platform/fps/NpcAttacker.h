@@ -19,6 +19,7 @@
 //           "range": 30}
 #include "platform/engine/Registry.h"
 #include "platform/math/Math.h"
+#include "platform/physics/BodyId.h"
 #include "platform/physics/Layers.h"
 
 #include <vector>
@@ -63,6 +64,7 @@ class NpcAttacker : public engine::Component {
 
  private:
   std::vector<physics::Collider*> ownColliders_;  // kept between shots, so that a shot allocates nothing
+  std::vector<physics::BodyId> ownBodies_;        // theirs, passed over by the shot
 };
 
 }  // namespace fps

@@ -147,9 +147,9 @@ void Projectile::FixedTick() {
   if (length > 1e-5f) {
     castIgnore_.clear();
     for (auto& own : ownColliders_)
-      if (physics::Collider* c = own.Get()) castIgnore_.push_back(c);
+      if (physics::Collider* c = own.Get()) castIgnore_.push_back(c->body());
     for (auto& other : ignored_)
-      if (physics::Collider* c = other.Get()) castIgnore_.push_back(c);
+      if (physics::Collider* c = other.Get()) castIgnore_.push_back(c->body());
     const math::Vec3 direction = travel / length;
     auto contact = physics::Physics(engine()).Raycast({.origin = lastPosition_,
                                                        .direction = direction,

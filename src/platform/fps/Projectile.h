@@ -41,6 +41,7 @@
 
 #include "platform/engine/Registry.h"
 #include "platform/math/Math.h"
+#include "platform/physics/BodyId.h"
 #include "platform/physics/LayerMask.h"
 
 namespace physics {
@@ -115,7 +116,7 @@ class Projectile : public engine::Component {
   std::vector<engine::Ref<physics::Collider>> ownColliders_;
   std::vector<bool> authoredTrigger_;
   std::vector<engine::Ref<physics::Collider>> ignored_;
-  std::vector<physics::Collider*> castIgnore_;  // scratch of each cast: own colliders and ignored_
+  std::vector<physics::BodyId> castIgnore_;  // scratch of each cast: own colliders' bodies and ignored_'s
   std::vector<engine::Ref<render::Renderer>> hidden_;
   engine::Ref<PlayerController> player_;
   math::Vec3 lastPosition_{0, 0, 0};

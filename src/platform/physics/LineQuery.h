@@ -1,8 +1,9 @@
 #pragma once
-// Parameters of a line cast between two points (World::Linecast).
+// Parameters of a line cast between two points, made on the World or through the PhysicsModule.
 #include "platform/math/Math.h"
 #include "platform/physics/BodyId.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/QueryTriggerInteraction.h"
 
 #include <span>
 
@@ -12,7 +13,7 @@ struct LineQuery {
   math::Vec3 from{0, 0, 0};
   math::Vec3 to{0, 0, 0};
   LayerMask layerMask = kAllLayers;
-  bool hitTriggers = false;
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::kUseGlobal;
   std::span<const BodyId> ignore = {};
 };
 

@@ -383,23 +383,12 @@ Collider* PhysicsModule::ColliderOf(BodyId body) const {
   return c && c->body_ == body ? c : nullptr;
 }
 
-bool PhysicsModule::HitTriggers(QueryTriggerInteraction triggers) const {
-  switch (triggers) {
-    case QueryTriggerInteraction::kIgnore:
-      return false;
-    case QueryTriggerInteraction::kCollide:
-      return true;
-    case QueryTriggerInteraction::kUseGlobal:
-      break;
-  }
-  return queriesHitTriggers;
-}
-
-std::span<const BodyId> PhysicsModule::IgnoreIds(std::span<Collider* const> ignore) {
-  ignoreScratch_.clear();
-  for (Collider* c : ignore)
-    if (c && !c->body_.IsNull()) ignoreScratch_.push_back(c->body_);
-  return ignoreScratch_;
+template <class Query>
+Query PhysicsModule::Resolved(Query query) const {
+  if (query.triggers == QueryTriggerInteraction::kUseGlobal)
+    query.triggers =
+        queriesHitTriggers ? QueryTriggerInteraction::kCollide : QueryTriggerInteraction::kIgnore;
+  return query;
 }
 
 std::optional<ColliderHit> PhysicsModule::ToHit(const std::optional<RaycastHit>& hit) const {
@@ -409,72 +398,46 @@ std::optional<ColliderHit> PhysicsModule::ToHit(const std::optional<RaycastHit>&
   return ColliderHit{.point = hit->point, .normal = hit->normal, .distance = hit->distance, .collider = c};
 }
 
-std::optional<ColliderHit> PhysicsModule::Raycast(const RaycastParams& p) {
-  return ToHit(world_.Raycast(RayQuery{.origin = p.origin,
-                                       .direction = p.direction,
-                                       .maxDistance = p.maxDistance,
-                                       .layerMask = p.layerMask,
-                                       .hitTriggers = HitTriggers(p.triggers),
-                                       .ignore = IgnoreIds(p.ignore)}));
+std::optional<ColliderHit> PhysicsModule::Raycast(const RayQuery& query) {
+  return ToHit(world_.Raycast(Resolved(query)));
 }
 
-std::vector<ColliderHit> PhysicsModule::RaycastAll(const RaycastParams& p) {
+std::vector<ColliderHit> PhysicsModule::RaycastAll(const RayQuery& query) {
   std::vector<ColliderHit> out;
-  RaycastAll(p, out);
+  RaycastAll(query, out);
   return out;
 }
 
-std::size_t PhysicsModule::RaycastAll(const RaycastParams& p, std::vector<ColliderHit>& out) {
+std::size_t PhysicsModule::RaycastAll(const RayQuery& query, std::vector<ColliderHit>& out) {
   out.clear();
-  world_.RaycastAll(RayQuery{.origin = p.origin,
-                             .direction = p.direction,
-                             .maxDistance = p.maxDistance,
-                             .layerMask = p.layerMask,
-                             .hitTriggers = HitTriggers(p.triggers),
-                             .ignore = IgnoreIds(p.ignore)},
-                    hitScratch_);
+  world_.RaycastAll(Resolved(query), hitScratch_);
   for (const RaycastHit& h : hitScratch_)
     if (std::optional<ColliderHit> hit = ToHit(h)) out.push_back(*hit);
   return out.size();
 }
 
-std::optional<ColliderHit> PhysicsModule::SphereCast(const SphereCastParams& p) {
-  return ToHit(world_.SphereCast(SphereCastQuery{.origin = p.origin,
-                                                 .radius = p.radius,
-                                                 .direction = p.direction,
-                                                 .maxDistance = p.maxDistance,
-                                                 .layerMask = p.layerMask,
-                                                 .hitTriggers = HitTriggers(p.triggers),
-                                                 .ignore = IgnoreIds(p.ignore)}));
+std::optional<ColliderHit> PhysicsModule::SphereCast(const SphereCastQuery& query) {
+  return ToHit(world_.SphereCast(Resolved(query)));
 }
 
-std::optional<ColliderHit> PhysicsModule::Linecast(const LinecastParams& p) {
-  return ToHit(world_.Linecast(LineQuery{.from = p.from,
-                                         .to = p.to,
-                                         .layerMask = p.layerMask,
-                                         .hitTriggers = HitTriggers(p.triggers),
-                                         .ignore = IgnoreIds(p.ignore)}));
+std::optional<ColliderHit> PhysicsModule::Linecast(const LineQuery& query) {
+  return ToHit(world_.Linecast(Resolved(query)));
 }
 
 std::optional<ColliderHit> PhysicsModule::Linecast(const math::Vec3& from, const math::Vec3& to,
                                                    LayerMask layerMask) {
-  return Linecast(LinecastParams{.from = from, .to = to, .layerMask = layerMask});
+  return Linecast(LineQuery{.from = from, .to = to, .layerMask = layerMask});
 }
 
-std::vector<Collider*> PhysicsModule::OverlapSphere(const OverlapSphereParams& p) {
+std::vector<Collider*> PhysicsModule::OverlapSphere(const OverlapQuery& query) {
   std::vector<Collider*> out;
-  OverlapSphere(p, out);
+  OverlapSphere(query, out);
   return out;
 }
 
-std::size_t PhysicsModule::OverlapSphere(const OverlapSphereParams& p, std::vector<Collider*>& out) {
+std::size_t PhysicsModule::OverlapSphere(const OverlapQuery& query, std::vector<Collider*>& out) {
   out.clear();
-  world_.OverlapSphere(OverlapQuery{.center = p.center,
-                                    .radius = p.radius,
-                                    .layerMask = p.layerMask,
-                                    .hitTriggers = HitTriggers(p.triggers),
-                                    .ignore = IgnoreIds(p.ignore)},
-                       overlapScratch_);
+  world_.OverlapSphere(Resolved(query), overlapScratch_);
   for (BodyId id : overlapScratch_)
     if (Collider* c = ColliderOf(id)) out.push_back(c);
   return out.size();

@@ -32,10 +32,6 @@
 #include "platform/engine/Module.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/ColliderHit.h"
-#include "platform/physics/LinecastParams.h"
-#include "platform/physics/OverlapSphereParams.h"
-#include "platform/physics/RaycastParams.h"
-#include "platform/physics/SphereCastParams.h"
 #include "platform/physics/World.h"
 
 namespace engine {
@@ -58,20 +54,21 @@ class PhysicsModule : public engine::Module {
   // Whether queries with QueryTriggerInteraction::kUseGlobal report trigger volumes.
   bool queriesHitTriggers = true;
 
-  // Closest hit along the ray.
-  std::optional<ColliderHit> Raycast(const RaycastParams& params);
+  // The queries take the world's own parameters (RayQuery.h and its neighbours); `ignore` lists bodies, a
+  // collider's being Collider::body(). Closest hit along the ray.
+  std::optional<ColliderHit> Raycast(const RayQuery& query);
   // Every collider hit (once each), nearest first.
-  std::vector<ColliderHit> RaycastAll(const RaycastParams& params);
-  std::size_t RaycastAll(const RaycastParams& params, std::vector<ColliderHit>& out);
+  std::vector<ColliderHit> RaycastAll(const RayQuery& query);
+  std::size_t RaycastAll(const RayQuery& query, std::vector<ColliderHit>& out);
   // Closest contact of a swept sphere (point: the contact; distance: how far the centre travelled).
-  std::optional<ColliderHit> SphereCast(const SphereCastParams& params);
+  std::optional<ColliderHit> SphereCast(const SphereCastQuery& query);
   // Closest hit on the segment from `from` to `to`.
-  std::optional<ColliderHit> Linecast(const LinecastParams& params);
+  std::optional<ColliderHit> Linecast(const LineQuery& query);
   std::optional<ColliderHit> Linecast(const math::Vec3& from, const math::Vec3& to,
                                       LayerMask layerMask = kAllLayers);
   // Colliders touching or inside the sphere, in the world's order.
-  std::vector<Collider*> OverlapSphere(const OverlapSphereParams& params);
-  std::size_t OverlapSphere(const OverlapSphereParams& params, std::vector<Collider*>& out);
+  std::vector<Collider*> OverlapSphere(const OverlapQuery& query);
+  std::size_t OverlapSphere(const OverlapQuery& query, std::vector<Collider*>& out);
 
   // Carries every change of the scene's colliders and rigid bodies over to the world now (step 1 above),
   // for code that moves things and casts against them in the same frame.
@@ -117,8 +114,9 @@ class PhysicsModule : public engine::Module {
   void DeliverTriggers();
   void Deliver(engine::GameObject& receiver, Collider& argument);
   bool Live(const Collider& collider) const;
-  bool HitTriggers(QueryTriggerInteraction triggers) const;
-  std::span<const BodyId> IgnoreIds(std::span<Collider* const> ignore);
+  // `query` with kUseGlobal replaced by what queriesHitTriggers says, for the world.
+  template <class Query>
+  Query Resolved(Query query) const;
   std::optional<ColliderHit> ToHit(const std::optional<RaycastHit>& hit) const;
 
   engine::Engine& engine_;
@@ -128,7 +126,6 @@ class PhysicsModule : public engine::Module {
   std::vector<Collider*> bySlot_;        // body slot -> owning collider
   std::vector<TriggerEvent> events_;     // the step's enters, copied before any handler runs
   std::vector<engine::Ref<engine::Component>> receivers_;
-  std::vector<BodyId> ignoreScratch_;
   std::vector<RaycastHit> hitScratch_;
   std::vector<BodyId> overlapScratch_;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Parameters of a ray cast (World::Raycast, World::RaycastAll).
+// Parameters of a ray cast, made on the World or through the PhysicsModule (Raycast, RaycastAll).
 #include "platform/math/Math.h"
 #include "platform/physics/BodyId.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/QueryTriggerInteraction.h"
 
 #include <limits>
 #include <span>
@@ -14,8 +15,9 @@ struct RayQuery {
   math::Vec3 direction = math::kForward;  // any length; a zero or non-finite direction hits nothing
   float maxDistance = std::numeric_limits<float>::infinity();
   LayerMask layerMask = kAllLayers;
-  bool hitTriggers = false;
-  std::span<const BodyId> ignore = {};  // bodies passed over (the caster's own body); must outlive the call
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::kUseGlobal;
+  // Bodies passed over (the caster's own: Collider::body()); must outlive the call.
+  std::span<const BodyId> ignore = {};
 };
 
 }  // namespace physics

@@ -1,8 +1,9 @@
 #pragma once
-// Parameters of a swept-sphere cast (World::SphereCast).
+// Parameters of a swept-sphere cast, made on the World or through the PhysicsModule.
 #include "platform/math/Math.h"
 #include "platform/physics/BodyId.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/QueryTriggerInteraction.h"
 
 #include <limits>
 #include <span>
@@ -15,7 +16,7 @@ struct SphereCastQuery {
   math::Vec3 direction = math::kForward;  // any length; a zero or non-finite direction hits nothing
   float maxDistance = std::numeric_limits<float>::infinity();
   LayerMask layerMask = kAllLayers;
-  bool hitTriggers = false;
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::kUseGlobal;
   std::span<const BodyId> ignore = {};
 };
 

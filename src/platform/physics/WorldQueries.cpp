@@ -53,6 +53,12 @@ bool Closer(const RaycastHit& a, const RaycastHit& b) {
   return a.distance < b.distance || (a.distance == b.distance && a.body.slot < b.body.slot);
 }
 
+// The world has no setting of its own for kUseGlobal (the PhysicsModule resolves it before it asks), so
+// only an explicit kCollide reaches trigger volumes here.
+bool HitsTriggers(QueryTriggerInteraction triggers) {
+  return triggers == QueryTriggerInteraction::kCollide;
+}
+
 }  // namespace
 
 PlacedShape World::Impl::Placed(const BodyRecord& r) const {
@@ -106,7 +112,7 @@ std::optional<RaycastHit> World::Raycast(const RayQuery& query) const {
   m.RayCandidates(query.origin, ray->direction, ray->length, 0);
   std::optional<RaycastHit> best;
   for (std::uint32_t slot : m.candidates) {
-    if (!m.Accepts(slot, query.layerMask, query.hitTriggers, query.ignore)) continue;
+    if (!m.Accepts(slot, query.layerMask, HitsTriggers(query.triggers), query.ignore)) continue;
     const BodyRecord& r = m.bodies[slot];
     auto h = m.Placed(r).Raycast(query.origin, ray->direction, ray->length);
     if (!h) continue;
@@ -129,7 +135,7 @@ std::size_t World::RaycastAll(const RayQuery& query, std::vector<RaycastHit>& ou
   if (!ray) return 0;
   m.RayCandidates(query.origin, ray->direction, ray->length, 0);
   for (std::uint32_t slot : m.candidates) {
-    if (!m.Accepts(slot, query.layerMask, query.hitTriggers, query.ignore)) continue;
+    if (!m.Accepts(slot, query.layerMask, HitsTriggers(query.triggers), query.ignore)) continue;
     const BodyRecord& r = m.bodies[slot];
     if (auto h = m.Placed(r).Raycast(query.origin, ray->direction, ray->length))
       out.push_back({h->point, h->normal, h->distance, m.IdOf(slot), r.desc.userData});
@@ -146,7 +152,7 @@ std::optional<RaycastHit> World::SphereCast(const SphereCastQuery& query) const 
                     .direction = query.direction,
                     .maxDistance = query.maxDistance,
                     .layerMask = query.layerMask,
-                    .hitTriggers = query.hitTriggers,
+                    .triggers = query.triggers,
                     .ignore = query.ignore});
   }
   std::optional<Ray> ray = MakeRay(query.origin, query.direction, query.maxDistance);
@@ -154,7 +160,7 @@ std::optional<RaycastHit> World::SphereCast(const SphereCastQuery& query) const 
   m.RayCandidates(query.origin, ray->direction, ray->length, query.radius);
   std::optional<RaycastHit> best;
   for (std::uint32_t slot : m.candidates) {
-    if (!m.Accepts(slot, query.layerMask, query.hitTriggers, query.ignore)) continue;
+    if (!m.Accepts(slot, query.layerMask, HitsTriggers(query.triggers), query.ignore)) continue;
     const BodyRecord& r = m.bodies[slot];
     auto h = m.Placed(r).SphereCast(query.origin, query.radius, ray->direction, ray->length);
     if (!h) continue;
@@ -172,7 +178,7 @@ std::optional<RaycastHit> World::Linecast(const LineQuery& query) const {
                   .direction = delta,
                   .maxDistance = length,
                   .layerMask = query.layerMask,
-                  .hitTriggers = query.hitTriggers,
+                  .triggers = query.triggers,
                   .ignore = query.ignore});
 }
 
@@ -193,7 +199,7 @@ std::size_t World::OverlapSphere(const OverlapQuery& query, std::vector<BodyId>&
   btVector3 grow(query.radius, query.radius, query.radius);
   m.BoxCandidates(ToBt(query.center) - grow, ToBt(query.center) + grow);
   for (std::uint32_t slot : m.candidates) {
-    if (!m.Accepts(slot, query.layerMask, query.hitTriggers, query.ignore)) continue;
+    if (!m.Accepts(slot, query.layerMask, HitsTriggers(query.triggers), query.ignore)) continue;
     if (m.Placed(m.bodies[slot]).OverlapsSphere(query.center, query.radius)) out.push_back(m.IdOf(slot));
   }
   std::sort(out.begin(), out.end(), [](BodyId a, BodyId b) { return a.slot < b.slot; });

@@ -26,7 +26,7 @@ class QueryTest : public PhysicsFixture {
     enemy = Box("Enemy", {0, 0, 10}, {2, 2, 2}, kEnemy);
     wall = Box("Wall", {0, 0, 20}, {2, 2, 2}, kWorld);
   }
-  Collider* First(RaycastParams params) {
+  Collider* First(RayQuery params) {
     std::optional<ColliderHit> hit = phys.Raycast(params);
     return hit ? hit->collider : nullptr;
   }
@@ -50,11 +50,11 @@ TEST_F(QueryTest, RayHitReturnsTheColliderItsObjectAndTheSurface) {
 }
 
 TEST_F(QueryTest, LayerMasksTriggerInteractionAndIgnoreList) {
-  const std::array<Collider*, 1> ignoreEnemy{enemy};
+  const std::array<BodyId, 1> ignoreEnemy{enemy->body()};
   const auto kIgnore = QueryTriggerInteraction::kIgnore;
   struct Case {
     const char* name;
-    RaycastParams params;
+    RayQuery params;
     bool globalTriggers;
     Collider* expected;  // nullptr: no hit
   };
@@ -76,7 +76,7 @@ TEST_F(QueryTest, LayerMasksTriggerInteractionAndIgnoreList) {
   };
   for (const Case& c : cases) {
     phys.queriesHitTriggers = c.globalTriggers;
-    RaycastParams p = c.params;
+    RayQuery p = c.params;
     p.direction = {0, 0, 1};
     EXPECT_EQ(First(p), c.expected) << c.name;
   }
@@ -113,7 +113,7 @@ TEST_F(QueryTest, EveryQueryKindAnswersInColliders) {
 }
 
 TEST_F(QueryTest, DisabledOrInactiveCollidersLeaveTheCastsAndComeBackWhereTheObjectIsNow) {
-  const RaycastParams ray{.direction = {0, 0, 1}, .layerMask = LayerMaskOf({kEnemy})};
+  const RayQuery ray{.direction = {0, 0, 1}, .layerMask = LayerMaskOf({kEnemy})};
   enemy->SetEnabled(false);
   EXPECT_EQ(First(ray), nullptr) << "a disabled collider at once";
   enemy->SetEnabled(true);
@@ -138,7 +138,7 @@ TEST_F(QueryTest, ChangesMadeByGameCodeAreCarriedOverAtTheNextStep) {
   wall->size = {2, 2, 4};
   trigger->isTrigger = false;
   Steps(1);
-  const RaycastParams breakables{.direction = {0, 0, 1}, .layerMask = LayerMaskOf({kBreakable})};
+  const RayQuery breakables{.direction = {0, 0, 1}, .layerMask = LayerMaskOf({kBreakable})};
   std::optional<ColliderHit> hit = phys.Raycast(breakables);
   ASSERT_TRUE(hit) << "the wall's new layer";
   EXPECT_NEAR(hit->distance, 38, 1e-4f) << "moved and resized";

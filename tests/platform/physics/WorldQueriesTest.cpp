@@ -45,7 +45,7 @@ TEST_F(WorldQueriesTest, ClosestHitHonoursMasksTriggersDisabledAndIgnore) {
       {"triggers on request",
        {.direction = {1, 0, 0},
         .layerMask = LayerBit(0),
-        .hitTriggers = true,
+        .triggers = QueryTriggerInteraction::kCollide,
         .ignore = ignoreWallAndBreakable},
        trigger,
        15},
@@ -82,7 +82,8 @@ TEST_F(WorldQueriesTest, ClosestHitHonoursMasksTriggersDisabledAndIgnore) {
 
 TEST_F(WorldQueriesTest, RaycastAllIsSortedAndCastsFromInsideLeaveTheShape) {
   std::vector<RaycastHit> hits;
-  world.RaycastAll({.origin = {30, 0, 0}, .direction = {-1, 0, 0}, .hitTriggers = true}, hits);
+  world.RaycastAll(
+      {.origin = {30, 0, 0}, .direction = {-1, 0, 0}, .triggers = QueryTriggerInteraction::kCollide}, hits);
   std::vector<BodyId> order;
   for (const RaycastHit& h : hits)
     order.push_back(h.body);
@@ -143,7 +144,9 @@ TEST_F(WorldQueriesTest, SphereCastAndOverlap) {
       {"masked", {.center = {8, 0, 0}, .radius = 2, .layerMask = LayerBit(1)}, {breakable}},
       {"ignored", {.center = {8, 0, 0}, .radius = 2, .ignore = std::span(&wall, 1)}, {breakable}},
       {"trigger skipped", {.center = {15.5f, 0, 0}, .radius = 1}, {}},
-      {"trigger on request", {.center = {15.5f, 0, 0}, .radius = 1, .hitTriggers = true}, {trigger}},
+      {"trigger on request",
+       {.center = {15.5f, 0, 0}, .radius = 1, .triggers = QueryTriggerInteraction::kCollide},
+       {trigger}},
       {"disabled skipped", {.center = {20.5f, 0, 0}, .radius = 1}, {}},
       {"capsule cap", {.center = {25.5f, 1.4f, 0}, .radius = 0.45f}, {enemy}},
   };

@@ -93,6 +93,9 @@ struct World::Impl {
   math::Vec3 gravity{0, -9.81f, 0};
 
   std::vector<BodyRecord> bodies;
+  // The slots of the dynamic bodies, listed again when a body is made, destroyed or changes its motion.
+  std::vector<std::uint32_t> dynamics;
+  bool dynamicsChanged = true;
   std::vector<std::uint32_t> freeSlots;
   std::size_t liveCount = 0;
 

@@ -1,8 +1,10 @@
 #include "level/EnemyManager.h"
+
 #include "level/WaveSurvival.h"
 
 #include <algorithm>
 
+#include "level/BulletCamera.h"
 #include "level/EnemySkill.h"
 #include "level/GameStateManager.h"
 #include "platform/engine/Engine.h"
@@ -48,17 +50,24 @@ void EnemyManager::EnemySpawned(engine::GameObject* enemy) {
 }
 
 void EnemyManager::EnemyDead(engine::GameObject* enemy) {
+  // This death emptied the registry (a mine's report, of an object never registered, empties nothing).
+  bool lastKill = false;
   if (enemy) {
     auto it = std::find_if(activeEnemies.begin(), activeEnemies.end(),
                            [enemy](const engine::Ref<engine::GameObject>& e) { return e.Get() == enemy; });
-    if (it != activeEnemies.end()) activeEnemies.erase(it);
+    if (it != activeEnemies.end()) {
+      activeEnemies.erase(it);
+      lastKill = activeEnemies.empty();
+    }
   }
   if (!activeEnemies.empty()) return;
   // In wave survival an emptied registry brings the next wave; only the last one ends the level.
   if (WaveSurvival* waves = WaveSurvival::Running(); waves && waves->WaveCleared()) return;
-  if (GameStateManager::instance)
+  if (GameStateManager::instance) {
     GameStateManager::instance->LevelCompleted(waitTimeForVictory);
-  else
+    // After the end is scheduled: the moment runs inside the victory wait and never changes it.
+    if (lastKill && BulletCamera::instance) BulletCamera::instance->LastKill(*enemy);
+  } else
     engine::Log::Error("EnemyManager: the last enemy died in a scene without a GameStateManager");
 }
 

@@ -7,7 +7,9 @@
 //   before-first-tick step.
 // - EnemyDead(enemy) removes the enemy if it is registered, then, when the registry is empty, schedules
 //   the level-complete end `waitTimeForVictory` seconds later. Mines call it with their own object
-//   whether or not it was registered: one that blows while enemies remain changes nothing.
+//   whether or not it was registered: one that blows while enemies remain changes nothing. The death
+//   that empties the registry is handed to the bullet camera (BulletCamera::LastKill) once the end is
+//   scheduled.
 // - ActivateAllEnemies() starts one activation sequence (ActiveTheEnemies): after 0.5 scaled seconds it
 //   switches on the NPC AI, damage receiver, NPC attack and minimap marker components of every
 //   registered enemy. Enemies spawned in one frame register in that frame's start pass, well before the

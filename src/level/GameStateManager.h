@@ -174,6 +174,11 @@ class GameStateManager : public engine::Component {
   // already ended; otherwise marks it ended and switches the player's controls off (OkButton switches
   // them on).
   bool BeginEnd(const char* which);
+  // An end screen is up (complete, fail or time over); the complete end has run. The moments that take the
+  // view over (BulletCamera, DeathView) read them: nothing of theirs may touch the time scale or the view
+  // of an end screen.
+  bool EndShown() const { return endShown_; }
+  bool Completed() const { return completed_; }
   // The stored level is the last of its story's designer table (false outside the two stories).
   bool LastLevelOfStory() const;
   // The menu input's pause and resume (see the top of this file); each tick.

@@ -334,7 +334,10 @@ def game_state(music=True):
                  hitDirection="HUD/Gameplay/HitDirection", weaponNameText="HUD/Gameplay/WeaponName#Text",
                  headshotClip="headshot", killClip="hit_marker",
                  playerHitClip="player_hit")
-    comps = [gsm, stats, comp("AudioSource", playOnAwake=False, volume=1)]
+    # The last kill seen from beside its bullet, and the player's fall: both take the view over for a moment.
+    moments = [comp("BulletCamera", flightSeconds=1.1, holdSeconds=0.8, slowMotionScale=0.2),
+               comp("DeathView", fallSeconds=0.9, rollDegrees=70, drainSeconds=2.2, drainAmount=0.9)]
+    comps = [gsm, stats, comp("AudioSource", playOnAwake=False, volume=1), *moments]
     children = [obj("Click", components=[comp("AudioSource", clip="click", playOnAwake=False, volume=0.8)]),
                 obj("Calls", components=[comp("AudioSource", playOnAwake=False, volume=1)])]
     if music:

@@ -100,7 +100,7 @@ void Frontend::Draw() {
   const ViewTarget::Target target = view_.Begin(width, height, view);
   scene_.Draw(engine_, camera, target.width, target.height,
               {.viewModel = !scope, .framebuffer = target.framebuffer});
-  if (target.offscreen) view_.Present(width, height, options.colorGrading);
+  if (target.offscreen) view_.Present(width, height, options);
   viewWidth_ = target.width;
   viewHeight_ = target.height;
 
@@ -117,9 +117,11 @@ void Frontend::Draw() {
   if (const auto* gui = engine_.Find<gui::GuiModule>()) ui_.DrawGui(list, gui->gui());
   // A video on screen covers the game's own controls as well.
   const auto* adsModule = engine_.Find<ads::AdsModule>();
-  if (auto* input = engine_.Find<input::InputModule>(); input && input->system().TouchControlsEnabled() &&
-                                                        !input_.captured() &&
-                                                        !(adsModule && adsModule->videoPlaying()))
+  // Nor are they drawn while a moment has taken the view over (the last kill's bullet, the player's fall):
+  // there is nothing of the player's to steer in it.
+  if (auto* input = engine_.Find<input::InputModule>();
+      input && input->system().TouchControlsEnabled() && !input_.captured() &&
+      !(adsModule && adsModule->videoPlaying()) && !renderModule.viewCamera())
     ui_.DrawTouchControls(list, input->touchControls());
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -205,8 +205,14 @@ void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& c
   const math::Mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
   const auto planes = FrustumPlanes(viewProj);
   const bool surfaces = module.quality.Surfaces();
+  // Through another camera than the main one (a moment that has taken the view over) the first-person
+  // model below the main camera is not drawn: it is made to be seen from the player's eye only, and from
+  // anywhere else it floats beside the lens.
+  const render::Camera* main = render::Camera::main(engine);
+  const engine::GameObject* firstPerson = main && main != &camera ? &main->gameObject() : nullptr;
   for (const render::Renderer* r : module.renderers()) {
     if (r->materials.empty()) continue;
+    if (firstPerson && BelowObject(r->gameObject(), *firstPerson)) continue;
     const math::Mat4 model = r->transform().LocalToWorldMatrix();
     const math::Vec3 centre(model[3]);
     const float scale = std::max({glm::length(math::Vec3(model[0])), glm::length(math::Vec3(model[1])),
@@ -245,8 +251,10 @@ void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& c
 }
 
 const render::Camera* SceneRenderer::ViewCamera(engine::Engine& engine) {
+  const auto& module = engine.Get<render::RenderModule>();
+  if (const render::Camera* camera = module.viewCamera()) return camera;
   if (const render::Camera* camera = render::Camera::main(engine)) return camera;
-  const auto& cameras = engine.Get<render::RenderModule>().cameras();
+  const auto& cameras = module.cameras();
   return cameras.empty() ? nullptr : cameras.front();
 }
 

@@ -16,7 +16,8 @@
 //   5. particles and tracers as camera-facing sprites;
 //   6. the view model: renderers on objects below the main camera's object (the first-person weapon) are
 //      drawn last over a cleared depth buffer, so they never sink into a wall in front of the player
-//      (left out when Options::viewModel is false: the scope covers the view).
+//      (left out when Options::viewModel is false: the scope covers the view, and never drawn through a
+//      camera other than the main one).
 // Lighting: the environment's ambient light, the first directional light as the sun (one shadow map),
 // and the point and spot lights nearest the camera, up to Quality::MaxLights(), per pixel or, where the
 // quality level asks for no per-pixel lighting, per vertex. Opaque and transparent
@@ -55,7 +56,8 @@ class SceneRenderer {
   // Builds the shaders, meshes and shadow map. False, with `error` set, when the driver cannot.
   bool Init(std::string& error);
 
-  // The camera a frame is drawn through: Camera::main, else the first listed camera, else nullptr.
+  // The camera a frame is drawn through: the render module's view camera (a moment that takes the view
+  // over), else Camera::main, else the first listed camera, else nullptr.
   static const render::Camera* ViewCamera(engine::Engine& engine);
 
   struct Options {

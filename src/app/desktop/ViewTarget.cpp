@@ -20,11 +20,13 @@ void main() {
 )";
 
 // The grading: a little warmer, more saturated and with more contrast around mid grey, the look the
-// settings screen's colour effect promises. Without it the image passes through unchanged.
+// settings screen's colour effect promises; then the drain toward a darker grey (the player's death).
+// With neither the image passes through unchanged.
 constexpr const char* kPresentFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform int uGrading;
+uniform float uDrain;
 out vec4 fragColor;
 void main() {
   vec3 c = texture(uImage, vUv).rgb;
@@ -35,6 +37,10 @@ void main() {
     c = (c - 0.5) * 1.15 + 0.5;
     c = clamp(c, 0.0, 1.0);
   }
+  if (uDrain > 0.0) {
+    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = mix(c, vec3(grey), uDrain) * (1.0 - 0.3 * uDrain);
+  }
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -44,6 +50,7 @@ void main() {
 bool ViewTarget::Init(std::string& error) {
   if (!present_.Build("present", kPresentVertex, kPresentFragment, error)) return false;
   gradingUniform_ = glGetUniformLocation(present_.id(), "uGrading");
+  drainUniform_ = glGetUniformLocation(present_.id(), "uDrain");
   imageUniform_ = glGetUniformLocation(present_.id(), "uImage");
   vao_ = MakeVertexArray();
   return true;
@@ -62,7 +69,7 @@ ViewTarget::Target ViewTarget::Begin(int windowWidth, int windowHeight, const re
   Target t;
   RenderSize(windowWidth, windowHeight, options.renderHeight, t.width, t.height);
   const bool scaled = t.height != windowHeight || t.width != windowWidth;
-  if ((!scaled && !options.colorGrading) || failed_ || !Allocate(t.width, t.height)) {
+  if ((!scaled && !options.Graded()) || failed_ || !Allocate(t.width, t.height)) {
     return {.framebuffer = 0, .width = windowWidth, .height = windowHeight, .offscreen = false};
   }
   t.framebuffer = fbo_.id();
@@ -99,7 +106,7 @@ bool ViewTarget::Allocate(int width, int height) {
   return true;
 }
 
-void ViewTarget::Present(int windowWidth, int windowHeight, bool colorGrading) {
+void ViewTarget::Present(int windowWidth, int windowHeight, const render::ViewOptions& options) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, windowWidth, windowHeight);
   glDisable(GL_DEPTH_TEST);
@@ -109,7 +116,8 @@ void ViewTarget::Present(int windowWidth, int windowHeight, bool colorGrading) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_.id());
   glUniform1i(imageUniform_, 0);
-  glUniform1i(gradingUniform_, colorGrading ? 1 : 0);
+  glUniform1i(gradingUniform_, options.colorGrading ? 1 : 0);
+  glUniform1f(drainUniform_, std::clamp(options.drain, 0.0f, 1.0f));
   glBindVertexArray(vao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

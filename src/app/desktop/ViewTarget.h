@@ -1,7 +1,8 @@
 #pragma once
 // Where the 3D view is drawn before the 2D layers: straight into the window, or into an off-screen image
 // that is then scaled to the window — when the player's resolution setting asks for a render height other
-// than the window's (render::ViewOptions::renderHeight), or when the colour-grading pass is on.
+// than the window's (render::ViewOptions::renderHeight), or when the colour-grading pass has work (the
+// colour effect, or the colour drained by the player's death).
 //
 // Per frame: Begin() says which framebuffer the scene is drawn into and at what size; Present() (only when
 // Begin() chose the off-screen image) draws that image over the whole window, graded when asked, with
@@ -30,13 +31,14 @@ class ViewTarget {
   // (the window's when 0) and the window's aspect.
   static void RenderSize(int windowWidth, int windowHeight, int renderHeight, int& width, int& height);
   Target Begin(int windowWidth, int windowHeight, const render::ViewOptions& options);
-  void Present(int windowWidth, int windowHeight, bool colorGrading);
+  void Present(int windowWidth, int windowHeight, const render::ViewOptions& options);
 
  private:
   bool Allocate(int width, int height);
 
   GlProgram present_;
   GLint gradingUniform_ = -1;
+  GLint drainUniform_ = -1;
   GLint imageUniform_ = -1;
   GlVertexArray vao_;
   GlFramebuffer fbo_;

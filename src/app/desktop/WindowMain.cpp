@@ -218,6 +218,7 @@ std::optional<int> Loop::Start() {
   if (cl.screenshot)
     frontend->RequestScreenshot(*cl.screenshot, static_cast<std::uint64_t>(cl.atFrame.value_or(1)));
   engine.Get<DrawModule>().draw = [this] { frontend->Draw(); };
+  engine.Get<render::RenderModule>().presented = true;
 
   audioDevice = std::make_unique<AudioDevice>(engine.Get<audio::AudioModule>());
   std::string servicesError;

@@ -10,6 +10,7 @@
 //   frame's scaled delta, so effects freeze while the time scale is 0.
 // - The module outlives every component (the engine destroys objects before modules).
 // - `quality`, `view` and `environment` survive scene loads; tracers are cleared when a scene load completes.
+// - The view camera (SetViewCamera) is cleared when that camera stops being listed.
 #include <span>
 #include <vector>
 
@@ -40,6 +41,21 @@ class RenderModule : public engine::Module {
   Quality quality;
   Environment environment;
   ViewOptions view;
+  // A front end draws the 3D view (the window and the browser set it once they can draw). What exists only
+  // to be watched and would change the game's pace — the last kill's slow motion — happens only then, so a
+  // headless run plays the same frames and game time as before that moment existed.
+  bool presented = false;
+
+  // A camera that takes the view over from the main camera for a moment (the last kill seen from beside
+  // its bullet, the player's fall), or none. Only the front end draws through it: every game rule (aim,
+  // sight lines, the bot, the crosshair) keeps the main camera. The camera must be listed (enabled on an
+  // active object); a later call replaces an earlier one.
+  void SetViewCamera(Camera* camera) { viewCamera_ = camera; }
+  // Gives the view back when `camera` still holds it (another moment may have taken it since).
+  void ReleaseViewCamera(const Camera* camera) {
+    if (viewCamera_ == camera) viewCamera_ = nullptr;
+  }
+  Camera* viewCamera() const { return viewCamera_; }
 
   const std::vector<Renderer*>& renderers() const { return renderers_; }
   const std::vector<Light*>& lights() const { return lights_; }
@@ -61,7 +77,10 @@ class RenderModule : public engine::Module {
   void Add(ParticleEmitter& e) { emitters_.push_back(&e); }
   void Remove(Renderer& r) { Erase(renderers_, &r); }
   void Remove(Light& l) { Erase(lights_, &l); }
-  void Remove(Camera& c) { Erase(cameras_, &c); }
+  void Remove(Camera& c) {
+    Erase(cameras_, &c);
+    ReleaseViewCamera(&c);
+  }
   void Remove(ParticleEmitter& e) { Erase(emitters_, &e); }
 
   void OnLateFrame() override;
@@ -84,6 +103,7 @@ class RenderModule : public engine::Module {
   std::vector<Camera*> cameras_;
   std::vector<ParticleEmitter*> emitters_;
   std::vector<Tracer> tracers_;
+  Camera* viewCamera_ = nullptr;
 };
 
 }  // namespace render

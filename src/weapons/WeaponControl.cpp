@@ -37,48 +37,50 @@ void WeaponBehavior::Tick() {
   const engine::Time& t = engine().time();
   const float now = Now();
   const float dt = t.deltaTime;
-  fps::MovementController* walker = FPSWalkerComponent.Get();
+  fps::MovementController* walker = links.FPSWalkerComponent.Get();
 
   if (t.timeScale > 0 && dt > 0) {
     if (walker) {
-      horizontal = walker->inputX;
-      vertical = walker->inputY;
+      poseState.horizontal = walker->inputX;
+      poseState.vertical = walker->inputY;
     }
     // The ray of the weapon's parent (the holder turns with the camera, the weapon itself sways)
-    if (mainCamTransform) {
+    if (links.mainCamTransform) {
       const engine::Transform* parent = gameObject().transform().parent();
       math::Vec3 ahead = parent ? parent->forward() : gameObject().transform().forward();
-      weaponRay = render::Ray{CamPosition(), glm::normalize(ahead)};
-      math::Vec3 toPoint = weaponRay.GetPoint(20) - weaponRay.origin;
-      weaponLookDirection = glm::normalize(toPoint);
+      poseState.weaponRay = render::Ray{CamPosition(), glm::normalize(ahead)};
+      math::Vec3 toPoint = poseState.weaponRay.GetPoint(20) - poseState.weaponRay.origin;
+      poseState.weaponLookDirection = glm::normalize(toPoint);
     }
     ThirdPersonModel();
-    if (ThirdPerson()) readyTimeAmt = readyTime * 0.2f;
-    if (!doReload && !nonReloadWeapon && ammo < 1 && walker) walker->hideWeapon = true;
+    if (ThirdPerson()) readyState.SetReadyTime(reloadConfig.readyTime * 0.2f);
+    if (!modeConfig.doReload && !modeConfig.nonReloadWeapon && ammoState.ammo < 1 && walker)
+      walker->hideWeapon = true;
     Shading(now);
     UpdateShotOrigin();
-    for (fps::AmmoReadout* readout : {AmmoText1.Get(), AmmoText2.Get()}) {
+    for (fps::AmmoReadout* readout : {links.AmmoText1.Get(), links.AmmoText2.Get()}) {
       if (!readout) continue;
-      readout->SetAmmo(bulletsLeft, ammo);
-      if (meleeSwingDelay == 0 && !unarmed) readout->SetShowMagazines(doReload);
+      readout->SetAmmo(ammoState.bulletsLeft, ammoState.ammo);
+      if (meleeConfig.meleeSwingDelay == 0 && !modeConfig.unarmed)
+        readout->SetShowMagazines(modeConfig.doReload);
     }
     // The armed, living player: reload watch, poses, dry fire and the fire-mode switch.
-    if (!unarmed && PlayerHealth() >= 1) ArmedControl(now);
+    if (!modeConfig.unarmed && PlayerHealth() >= 1) ArmedControl(now);
     // Sprint animation
-    if (!unarmed && walker) {
-      bool out = canShoot || walker->hideWeapon || walker->crouched ||
+    if (!modeConfig.unarmed && walker) {
+      bool out = poseState.canShoot || walker->hideWeapon || walker->crouched ||
                  (walker->cameraHeight < walker->standingCamHeight && walker->proneRisen) || Reloading() ||
                  walker->sprintCancel || !walker->moving;
       if (out) {
-        if (sprintAnimState) {
-          if (PlayerWeaponsComponent) PlayerWeaponsComponent->sprintSwitchTime = now;
-          Trigger(AnimatorComponent.Get(), "SprintingReverse");
-          sprintAnimState = false;
+        if (poseState.sprintAnimState) {
+          if (links.PlayerWeaponsComponent) links.PlayerWeaponsComponent->sprintSwitchTime = now;
+          Trigger(links.AnimatorComponent.Get(), "SprintingReverse");
+          poseState.sprintAnimState = false;
         }
-      } else if (!sprintAnimState) {
-        if (PlayerWeaponsComponent) PlayerWeaponsComponent->sprintSwitchTime = now;
-        Trigger(AnimatorComponent.Get(), "Sprinting");
-        sprintAnimState = true;
+      } else if (!poseState.sprintAnimState) {
+        if (links.PlayerWeaponsComponent) links.PlayerWeaponsComponent->sprintSwitchTime = now;
+        Trigger(links.AnimatorComponent.Get(), "Sprinting");
+        poseState.sprintAnimState = true;
       }
     }
   }
@@ -88,44 +90,44 @@ void WeaponBehavior::Tick() {
   ChooseMuzzleRenderer();
 
   // Firing input, while the player lives.
-  if (!unarmed && PlayerHealth() > 0) {
+  if (!modeConfig.unarmed && PlayerHealth() > 0) {
     FadeMuzzleFlash(dt);
     FadeMuzzleLight(now, dt);
     // Reload input
-    if (InputComponent && InputComponent->reloadPress && !Reloading() && ammo > 0 && doReload &&
-        bulletsLeft < bulletsPerClip && now - shootStartTime > fireRate && !FireHeld()) {
-      sprintReloadState = true;
+    if (links.InputComponent && links.InputComponent->reloadPress && !Reloading() && ammoState.ammo > 0 &&
+        modeConfig.doReload && ammoState.bulletsLeft < ammoConfig.bulletsPerClip &&
+        now - shotState.shootStartTime > shotConfig.fireRate && !FireHeld()) {
+      reloadState.SetSprintReloadState(true);
       StartReload();
     }
     PullAndRelease(now, dt);
     GunStrike(now);
     FireDispatch(now);
     // Burst run: Fire() paces itself, so a burst is burstShots shots at the fire rate
-    if (burstState && burstFire) {
-      if (!canShoot || Reloading() || Switching() || now < startTime + readyTimeAmt) {
-        burstState = false;
-        burstShotsFired = 0;
+    if (modeState.burstState && modeState.burstFire) {
+      if (!poseState.canShoot || Reloading() || Switching() ||
+          now < readyState.startTime + readyState.readyTimeAmt) {
+        modeState.EndBurst();
       }
-      if (burstShotsFired < burstShots) {
+      if (modeState.burstShotsFired < modeConfig.burstShots) {
         engine::Log::Info("Fire 4");
         Fire();
       } else {
-        burstState = false;
-        burstShotsFired = 0;
+        modeState.EndBurst();
       }
     }
-    if (now - shootStartTime > 0.2f) shooting = false;
+    if (now - shotState.shootStartTime > 0.2f) poseState.shooting = false;
   }
   // A dead player lets go of a pending offhand throw.
-  if (!unarmed && !(PlayerHealth() > 0) && doReleaseFire && PlayerWeaponsComponent)
-    PlayerWeaponsComponent->offhandThrowActive = false;
+  if (!modeConfig.unarmed && !(PlayerHealth() > 0) && pullState.doReleaseFire && links.PlayerWeaponsComponent)
+    links.PlayerWeaponsComponent->offhandThrowActive = false;
   SmoothAimAngles();
   Flashlight();
 }
 
 void WeaponBehavior::ArmedControl(float now) {
-  fps::MovementController* walker = FPSWalkerComponent.Get();
-  fps::WeaponInventory* inventory = PlayerWeaponsComponent.Get();
+  fps::MovementController* walker = links.FPSWalkerComponent.Get();
+  fps::WeaponInventory* inventory = links.PlayerWeaponsComponent.Get();
   const bool fireHeld = FireHeld();
   const bool sprinting = walker && walker->sprintActive;
   const bool reloadWhileSprinting = walker && walker->reloadWhileSprinting;
@@ -134,19 +136,22 @@ void WeaponBehavior::ArmedControl(float now) {
   const bool prone = walker && walker->prone;
 
   // Whether the last step of a reload is still running.
-  lastReload = now < reloadLastStartTime + reloadLastTime;
+  reloadState.WatchLastStep(now, reloadConfig.reloadLastTime);
 
   // Reload watch
-  if (doReload && !meleeActive) {
+  if (modeConfig.doReload && !meleeState.meleeActive) {
     bool cancel = (sprinting && !reloadWhileSprinting && !fireHeld && !sprintCancel && moving) ||
-                  (fireHeld && bulletsToReload != bulletsPerClip && bulletsReloaded >= 2 * bulletsToReload &&
-                   now > reloadEndTime + reloadTime) ||
+                  (fireHeld && ammoConfig.bulletsToReload != ammoConfig.bulletsPerClip &&
+                   reloadState.bulletsReloaded >= 2 * ammoConfig.bulletsToReload &&
+                   now > reloadState.reloadEndTime + reloadConfig.reloadTime) ||
                   HideWeapon();
     if (cancel) {
       if (Reloading()) ReloadCancel(now);
-    } else if (bulletsLeft < 1) {
-      if (now - shootStartTime > fireRate && (canShoot || reloadWhileSprinting) && doReload && ammo > 0 &&
-          !Reloading() && !Switching() && !HideWeapon() && now > startTime + readyTimeAmt)
+    } else if (ammoState.bulletsLeft < 1) {
+      if (now - shotState.shootStartTime > shotConfig.fireRate &&
+          (poseState.canShoot || reloadWhileSprinting) && modeConfig.doReload && ammoState.ammo > 0 &&
+          !Reloading() && !Switching() && !HideWeapon() &&
+          now > readyState.startTime + readyState.readyTimeAmt)
         StartReload();
     }
   }
@@ -154,33 +159,33 @@ void WeaponBehavior::ArmedControl(float now) {
   // Hide and sprint poses
   if (HideWeapon()) {
     CancelWeaponPull(false);
-    hideAnimState = true;
+    poseState.hideAnimState = true;
     if (inventory) {
       inventory->pullGrenadeState = false;
       inventory->offhandThrowActive = false;
       inventory->grenadeThrown = false;
     }
     if (walker && walker->lowerGunForClimb) {
-      SetClimbOffset(meleeSwingDelay == 0 ? -0.4f : -1.4f);
-      canShoot = false;
-      sprintState = false;
+      SetClimbOffset(meleeConfig.meleeSwingDelay == 0 ? -0.4f : -1.4f);
+      poseState.canShoot = false;
+      poseState.sprintState = false;
     } else {
       LeaveSprintPose(now);
     }
   } else {
-    hideAnimState = false;
+    poseState.hideAnimState = false;
     SetClimbOffset(0);
     bool out = (!sprinting && !prone) || (Reloading() && !reloadWhileSprinting) ||
-               (walker && walker->crouched) || (Zoomed() && meleeSwingDelay == 0) || sprintCancel ||
-               (walker && !walker->grounded && walker->jumping) ||
+               (walker && walker->crouched) || (Zoomed() && meleeConfig.meleeSwingDelay == 0) ||
+               sprintCancel || (walker && !walker->grounded && walker->jumping) ||
                (walker && walker->fallingDistance > 0.75f) || (fireHeld && !prone);
     if (out) {
       LeaveSprintPose(now);
-      sprintReloadState = false;
-    } else if ((vertical != 0 && walker && walker->sprintForwardOnly) ||
-               (walker && !walker->sprintForwardOnly && moving) || (horizontal != 0 && prone)) {
-      sprintState = false;
-      canShoot = false;
+      reloadState.SetSprintReloadState(false);
+    } else if ((poseState.vertical != 0 && walker && walker->sprintForwardOnly) ||
+               (walker && !walker->sprintForwardOnly && moving) || (poseState.horizontal != 0 && prone)) {
+      poseState.sprintState = false;
+      poseState.canShoot = false;
     } else {
       LeaveSprintPose(now);
     }
@@ -188,175 +193,181 @@ void WeaponBehavior::ArmedControl(float now) {
 
   // Dry fire: one click per press
   if (!fireHeld) {
-    cantFireState = true;
-    waterFireState = false;
-    if (now - oldTimeChecked > 2) {
-      oldTime = engine().Get<audio::AudioModule>().dspTime();
-      oldTimeChecked = now;
+    modeState.cantFireState = true;
+    modeState.waterFireState = false;
+    if (now - scheduleState.oldTimeChecked > 2) {
+      scheduleState.SampleClock(engine().Get<audio::AudioModule>().dspTime(), now);
     }
-  } else if (cantFireState && canShoot && bulletsLeft < 1 && doReload && ammo < 1 && !meleeIfNoAmmo &&
+  } else if (modeState.cantFireState && poseState.canShoot && ammoState.bulletsLeft < 1 &&
+             modeConfig.doReload && ammoState.ammo < 1 && !meleeConfig.meleeIfNoAmmo &&
              OwnAnimTime() > 0.65f) {
-    PlayOther(noammoSnd);
-    shooting = false;
-    cantFireState = false;
+    PlayOther(audioConfig.noammoSnd);
+    poseState.shooting = false;
+    modeState.cantFireState = false;
   }
 
   // Fire-mode switch: one change per press, once the weapon's own animation is far enough along
-  bool modeDown = FireModeDown() || (InputComponent && InputComponent->dPadUpPress);
+  bool modeDown = FireModeDown() || (links.InputComponent && links.InputComponent->dPadUpPress);
   if (!modeDown) {
-    fireModeState = true;
-  } else if (fireModeState && canShoot && !Reloading() && OwnAnimTime() > 0.65f) {
-    burstState = false;
-    burstShotsFired = 0;
-    doReleaseFire = false;
-    if (fireModeSelectable) {
-      if (semiAuto) {
-        fireModeState = false;
-        semiAuto = false;
-        muzzleFlashReduction = projectileCount < 2 ? 6.5f : 2.0f;
-        PlayOther(noammoSnd);
-        if (burstAndAuto && !burstFire) burstFire = true;
+    modeState.fireModeState = true;
+  } else if (modeState.fireModeState && poseState.canShoot && !Reloading() && OwnAnimTime() > 0.65f) {
+    modeState.EndBurst();
+    pullState.doReleaseFire = false;
+    if (modeConfig.fireModeSelectable) {
+      if (modeState.semiAuto) {
+        modeState.fireModeState = false;
+        modeState.semiAuto = false;
+        muzzleState.FadeAt(shotConfig.projectileCount < 2 ? 6.5f : 2.0f);
+        PlayOther(audioConfig.noammoSnd);
+        if (modeConfig.burstAndAuto && !modeState.burstFire) modeState.burstFire = true;
       } else {
-        if (burstAndAuto && burstFire)
-          burstFire = false;
+        if (modeConfig.burstAndAuto && modeState.burstFire)
+          modeState.burstFire = false;
         else
-          semiAuto = true;
-        fireModeState = false;
-        muzzleFlashReduction = projectileCount < 2 ? 3.5f : 2.0f;
-        PlayOther(noammoSnd);
+          modeState.semiAuto = true;
+        modeState.fireModeState = false;
+        muzzleState.FadeAt(shotConfig.projectileCount < 2 ? 3.5f : 2.0f);
+        PlayOther(audioConfig.noammoSnd);
       }
     }
   }
 
   // A pause longer than the fire interval ends the run of consecutive shots.
-  if (now - shootStartTime > fireRate + 0.2f) bulletsJustFired = 0;
+  if (now - shotState.shootStartTime > shotConfig.fireRate + 0.2f) shotState.EndRun();
 }
 
 void WeaponBehavior::LeaveSprintPose(float now) {
-  if (!sprintState) {
-    recoveryTime = now;
-    sprintState = true;
+  if (!poseState.sprintState) {
+    poseState.recoveryTime = now;
+    poseState.sprintState = true;
   }
-  canShoot = true;
+  poseState.canShoot = true;
 }
 
 void WeaponBehavior::PullAndRelease(float now, float dt) {
-  if (!fireOnRelease) return;
-  fps::MovementController* walker = FPSWalkerComponent.Get();
-  fps::WeaponInventory* inventory = PlayerWeaponsComponent.Get();
-  if (!(ammo > 0 && !meleeActive && !CameraRotating() && !(inventory && inventory->displayingGrenade) &&
-        !(walker && walker->holdingObject) && !HideWeapon() && !hideAnimState))
+  if (!pullConfig.fireOnRelease) return;
+  fps::MovementController* walker = links.FPSWalkerComponent.Get();
+  fps::WeaponInventory* inventory = links.PlayerWeaponsComponent.Get();
+  if (!(ammoState.ammo > 0 && !meleeState.meleeActive && !CameraRotating() &&
+        !(inventory && inventory->displayingGrenade) && !(walker && walker->holdingObject) && !HideWeapon() &&
+        !poseState.hideAnimState))
     return;
   const bool offhandThrow = inventory && inventory->offhandThrowActive;
   const bool grenadeWeapon = inventory && weaponNumber == inventory->grenadeWeapon;
 
   bool pulling = ((FireHeld() && !offhandThrow) || (grenadeWeapon && inventory->pullGrenadeState)) &&
-                 now - shootStartTime > fireRate && now > releaseTimer + releaseTime;
+                 now - shotState.shootStartTime > shotConfig.fireRate &&
+                 now > pullState.releaseTimer + pullConfig.releaseTime;
   if (pulling) {
-    if (fireHoldTimer < maxHoldTime) {
-      fireHoldTimer += dt;
-      fireHoldMult = fireHoldTimer / maxHoldTime;
+    if (pullState.fireHoldTimer < pullConfig.maxHoldTime) {
+      pullState.fireHoldTimer += dt;
+      pullState.fireHoldMult = pullState.fireHoldTimer / pullConfig.maxHoldTime;
     }
-    if (!pullAnimState && !releaseAnimState) {
-      Trigger(WeaponAnimatorComponent.Get(), "Pull");
-      if (tpWeaponAnimType == 6 && PlayerModelAnim) {
-        PlayerModelAnim->SetTrigger("BowPull");
-        if (tpBowAnim && !(walker && walker->prone) && tpBowAnim->initialised)
-          tpBowAnim->SetTrigger("BowPull");
+    if (!pullState.pullAnimState && !pullState.releaseAnimState) {
+      Trigger(links.WeaponAnimatorComponent.Get(), "Pull");
+      if (viewConfig.tpWeaponAnimType == 6 && modelConfig.PlayerModelAnim) {
+        modelConfig.PlayerModelAnim->SetTrigger("BowPull");
+        if (modelConfig.tpBowAnim && !(walker && walker->prone) && modelConfig.tpBowAnim->initialised)
+          modelConfig.tpBowAnim->SetTrigger("BowPull");
       }
-      if (doCamPullAnim1) CameraTrigger(CamPullAnim1speed, "CamMeleeSwingRight");
-      if (doCamPullAnim2) CameraTrigger(CamPullAnim2speed, "CamSwitch");
-      if (!pullSnd.empty()) PlayOther(pullSnd);
-      pullTimer = now;
-      pullAnimState = true;
-      releaseAnimState = true;
-      fireOnReleaseState = true;
-      doReleaseFire = false;
+      if (pullConfig.doCamPullAnim1) CameraTrigger(pullConfig.CamPullAnim1speed, "CamMeleeSwingRight");
+      if (pullConfig.doCamPullAnim2) CameraTrigger(pullConfig.CamPullAnim2speed, "CamSwitch");
+      if (!audioConfig.pullSnd.empty()) PlayOther(audioConfig.pullSnd);
+      pullState.pullTimer = now;
+      pullState.pullAnimState = true;
+      pullState.releaseAnimState = true;
+      pullState.fireOnReleaseState = true;
+      pullState.doReleaseFire = false;
     }
-    if (inventory && inventory->pullGrenadeState && grenadeWeapon && InputComponent &&
-        !InputComponent->grenadeHold)
+    if (inventory && inventory->pullGrenadeState && grenadeWeapon && links.InputComponent &&
+        !links.InputComponent->grenadeHold)
       inventory->pullGrenadeState = false;
-  } else if (fireOnReleaseState) {
-    if (now > pullTimer + pullTime && now > startTime + readyTimeAmt) {
-      pullAnimState = false;
-      releaseTimer = now;
-      if (!(doReload && Reloading())) {
+  } else if (pullState.fireOnReleaseState) {
+    if (now > pullState.pullTimer + pullConfig.pullTime &&
+        now > readyState.startTime + readyState.readyTimeAmt) {
+      pullState.pullAnimState = false;
+      pullState.releaseTimer = now;
+      if (!(modeConfig.doReload && Reloading())) {
         TriggerFireAnimation();
-        if (tpWeaponAnimType == 7 && PlayerModelAnim) PlayerModelAnim->SetTrigger("Throw");
-        if (tpBowAnim && tpBowAnim->initialised) tpBowAnim->SetTrigger("Release");
-        if (doCamReleaseAnim1) CameraTrigger(CamReleaseAnim1speed, "CamMeleeSwingRight");
-        if (doCamReleaseAnim2) CameraTrigger(CamReleaseAnim2speed, "CamSwitch");
+        if (viewConfig.tpWeaponAnimType == 7 && modelConfig.PlayerModelAnim)
+          modelConfig.PlayerModelAnim->SetTrigger("Throw");
+        if (modelConfig.tpBowAnim && modelConfig.tpBowAnim->initialised)
+          modelConfig.tpBowAnim->SetTrigger("Release");
+        if (pullConfig.doCamReleaseAnim1)
+          CameraTrigger(pullConfig.CamReleaseAnim1speed, "CamMeleeSwingRight");
+        if (pullConfig.doCamReleaseAnim2) CameraTrigger(pullConfig.CamReleaseAnim2speed, "CamSwitch");
       }
-      fireOnReleaseState = false;
+      pullState.fireOnReleaseState = false;
     }
   }
-  if (!fireOnReleaseState && now > releaseTimer + releaseTime) {
-    if (releaseAnimState) {
-      if (!(doReload && Reloading())) {
-        doReleaseFire = true;
-        if (otherfx) otherfx->Stop();
+  if (!pullState.fireOnReleaseState && now > pullState.releaseTimer + pullConfig.releaseTime) {
+    if (pullState.releaseAnimState) {
+      if (!(modeConfig.doReload && Reloading())) {
+        pullState.doReleaseFire = true;
+        if (links.otherfx) links.otherfx->Stop();
       }
-      releaseAnimState = false;
+      pullState.releaseAnimState = false;
     }
     if (offhandThrow && grenadeWeapon) inventory->grenadeThrown = true;
   }
 }
 
 void WeaponBehavior::GunStrike(float now) {
-  if (!offhandMeleeAttack) return;
-  fps::MovementController* walker = FPSWalkerComponent.Get();
-  fps::WeaponInventory* inventory = PlayerWeaponsComponent.Get();
-  float pitchInput = MouseLookComponent ? MouseLookComponent->pitch : 0.0f;
+  if (!meleeConfig.offhandMeleeAttack) return;
+  fps::MovementController* walker = links.FPSWalkerComponent.Get();
+  fps::WeaponInventory* inventory = links.PlayerWeaponsComponent.Get();
+  float pitchInput = links.MouseLookComponent ? links.MouseLookComponent->pitch : 0.0f;
   if ((walker && walker->holdingObject) || HideWeapon() || CameraRotating() ||
-      !(pitchInput > -70 || allowDownwardMelee))
+      !(pitchInput > -70 || meleeConfig.allowDownwardMelee))
     return;
-  const bool meleePress = InputComponent && InputComponent->meleePress;
-  const bool firePress = InputComponent && InputComponent->firePress;
-  bool wanted =
-      meleePress || (meleeIfNoAmmo && meleeSwingDelay == 0 && ammo == 0 && bulletsLeft == 0 && firePress);
+  const bool meleePress = links.InputComponent && links.InputComponent->meleePress;
+  const bool firePress = links.InputComponent && links.InputComponent->firePress;
+  bool wanted = meleePress || (meleeConfig.meleeIfNoAmmo && meleeConfig.meleeSwingDelay == 0 &&
+                               ammoState.ammo == 0 && ammoState.bulletsLeft == 0 && firePress);
   bool proneAndMoving = walker && walker->prone && walker->moving;
-  if (wanted && !meleeActive && now - shootStartTime > fireRate && now > lastMeleeTime + meleeAttackTime &&
-      !(inventory && inventory->offhandThrowActive) && fireHoldMult == 0 && now > startTime + readyTimeAmt &&
-      !proneAndMoving && !burstState) {
-    meleeActive = true;
-    lastMeleeTime = now;
-    meleeBlendState = true;
-    lastFireTime = 0;
-    nextFireTime = 0;
+  if (wanted && !meleeState.meleeActive && now - shotState.shootStartTime > shotConfig.fireRate &&
+      now > meleeState.lastMeleeTime + meleeConfig.meleeAttackTime &&
+      !(inventory && inventory->offhandThrowActive) && pullState.fireHoldMult == 0 &&
+      now > readyState.startTime + readyState.readyTimeAmt && !proneAndMoving && !modeState.burstState) {
+    meleeState.meleeActive = true;
+    meleeState.lastMeleeTime = now;
+    meleeState.meleeBlendState = true;
+    scheduleState.Clear();
     StopSequence("Reload");
     SetReloading(false);
-    if (otherfx) otherfx->clip.clear();
+    if (links.otherfx) links.otherfx->clip.clear();
     Fire();
   }
-  if (now > lastMeleeTime + meleeAttackTime) {
-    meleeActive = false;
-    if (meleeBlendState && bulletsToReload != bulletsPerClip) meleeBlendState = false;
+  if (now > meleeState.lastMeleeTime + meleeConfig.meleeAttackTime) {
+    meleeState.meleeActive = false;
+    if (meleeState.meleeBlendState && ammoConfig.bulletsToReload != ammoConfig.bulletsPerClip)
+      meleeState.meleeBlendState = false;
   }
 }
 
 void WeaponBehavior::FireDispatch(float /*now*/) {
-  const bool triggerOn = FireHeld() || autoFire;
-  const bool wanted =
-      (triggerOn && !fireOnRelease && !meleeActive) || (fireOnRelease && doReleaseFire && !waterFireState);
+  const bool triggerOn = FireHeld() || autoFireState.autoFire;
+  const bool wanted = (triggerOn && !pullConfig.fireOnRelease && !meleeState.meleeActive) ||
+                      (pullConfig.fireOnRelease && pullState.doReleaseFire && !modeState.waterFireState);
   if (!wanted) {
-    semiState = false;
-    burstHold = false;
+    modeState.semiState = false;
+    modeState.burstHold = false;
     return;
   }
-  if (!semiAuto && !burstFire) {
+  if (!modeState.semiAuto && !modeState.burstFire) {
     Fire();
-  } else if (!semiAuto) {
-    if (!burstState && !burstHold) {
-      burstState = true;
-      if (burstShotsFired < burstShots) burstHold = true;
+  } else if (!modeState.semiAuto) {
+    if (!modeState.burstState && !modeState.burstHold) {
+      modeState.burstState = true;
+      if (modeState.burstShotsFired < modeConfig.burstShots) modeState.burstHold = true;
     }
-  } else if (!semiState) {
+  } else if (!modeState.semiState) {
     // The latch records a shot fired for this press: a press that Fire() turned away (the fire interval,
     // the ready delay) stays open and fires once the gun can, so an auto-fire contact that begins while
     // the rifle is cycling still gets its one shot.
     const unsigned long long before = shotsScheduled_;
     Fire();
-    semiState = shotsScheduled_ != before;
+    modeState.semiState = shotsScheduled_ != before;
   }
 }
 
@@ -369,16 +380,16 @@ void WeaponBehavior::LateTick() {
 // The aim ray of the auto-fire mode: from the camera along this weapon's forward, every layer but the one
 // the content keeps out of it.
 void WeaponBehavior::AutoFireAim() {
-  if (!autoFireMode || !mainCamTransform) {
-    autoFire = false;
+  if (!autoFireState.autoFireMode || !links.mainCamTransform) {
+    autoFireState.autoFire = false;
     return;
   }
   auto hit = physics::Physics(engine()).Raycast(
       {.origin = CamPosition(),
        .direction = gameObject().transform().forward(),
-       .maxDistance = range,
+       .maxDistance = shotConfig.range,
        .layerMask = physics::kAllLayers & ~physics::LayerBit(physics::kIgnoreAutoAim)});
-  autoFire = hit && hit->gameObject().CompareTag("Flesh");
+  autoFireState.autoFire = hit && hit->gameObject().CompareTag("Flesh");
 }
 
 }  // namespace game

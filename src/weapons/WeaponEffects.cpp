@@ -29,47 +29,53 @@ constexpr const char* kTintColor = "_TintColor";
 }
 
 math::Vec3 WeaponBehavior::CamPosition() const {
-  return mainCamTransform ? mainCamTransform->transform().position() : gameObject().transform().position();
+  return links.mainCamTransform ? links.mainCamTransform->transform().position()
+                                : gameObject().transform().position();
 }
 math::Vec3 WeaponBehavior::CamRight() const {
-  return mainCamTransform ? mainCamTransform->transform().right() : gameObject().transform().right();
+  return links.mainCamTransform ? links.mainCamTransform->transform().right()
+                                : gameObject().transform().right();
 }
 math::Vec3 WeaponBehavior::CamUp() const {
-  return mainCamTransform ? mainCamTransform->transform().up() : gameObject().transform().up();
+  return links.mainCamTransform ? links.mainCamTransform->transform().up() : gameObject().transform().up();
 }
 math::Vec3 WeaponBehavior::CamForward() const {
-  return mainCamTransform ? mainCamTransform->transform().forward() : gameObject().transform().forward();
+  return links.mainCamTransform ? links.mainCamTransform->transform().forward()
+                                : gameObject().transform().forward();
 }
 
 bool WeaponBehavior::HoldEffects(bool waitForReload) const {
-  return !muzzActive && ThirdPerson() && !(waitForReload && Reloading());
+  return !muzzleState.muzzActive && ThirdPerson() && !(waitForReload && Reloading());
 }
 
 engine::Sequence WeaponBehavior::MuzzFlash() {
-  if (!muzzleFlash) co_return;
+  if (!muzzleConfig.muzzleFlash) co_return;
   while (HoldEffects(true))
     co_await engine::NextFrame{};
   engine::Random& random = engine().Get<render::RenderModule>().random();
   const bool underWater = UnderWater();
   // Light and muzzle smoke, both kept dry
   if (!underWater) {
-    if (muzzleLightObj && !ThirdPerson() && muzzleLightComponent) {
-      muzzleLightComponent->SetEnabled(true);
-      muzzleLightComponent->intensity = 8;
+    if (muzzleConfig.muzzleLightObj && !ThirdPerson() && links.muzzleLightComponent) {
+      links.muzzleLightComponent->SetEnabled(true);
+      links.muzzleLightComponent->intensity = 8;
     }
-    if (useMuzzleSmoke && muzzleSmokeParticles) {
-      render::ParticleEmitter& smoke = *muzzleSmokeParticles;
-      muzzleSmokeColor.a = muzzleSmokeAlpha;
-      smoke.material.SetColor(kTintColor, muzzleSmokeColor);
-      if (muzzleSmokeComponent)
-        if (render::Material* m = muzzleSmokeComponent->material()) m->SetColor(kTintColor, muzzleSmokeColor);
+    if (smokeConfig.useMuzzleSmoke && smokeConfig.muzzleSmokeParticles) {
+      render::ParticleEmitter& smoke = *smokeConfig.muzzleSmokeParticles;
+      smokeState.muzzleSmokeColor.a = smokeConfig.muzzleSmokeAlpha;
+      smoke.material.SetColor(kTintColor, smokeState.muzzleSmokeColor);
+      if (links.muzzleSmokeComponent)
+        if (render::Material* m = links.muzzleSmokeComponent->material())
+          m->SetColor(kTintColor, smokeState.muzzleSmokeColor);
       engine::Transform& at = smoke.gameObject().transform();
       if (ThirdPerson()) {
-        if (thirdPersonSmokePos) at.SetPosition(thirdPersonSmokePos->transform().position());
+        if (muzzleConfig.thirdPersonSmokePos)
+          at.SetPosition(muzzleConfig.thirdPersonSmokePos->transform().position());
       } else {
-        math::Vec3 place =
-            CamPosition() + CamForward() * smokeForward + weaponLookDirection * muzzleSmokeOffset.z;
-        if (!Zoomed()) place += CamRight() * muzzleSmokeOffset.x + CamUp() * muzzleSmokeOffset.y;
+        math::Vec3 place = CamPosition() + CamForward() * smokeConfig.smokeForward +
+                           poseState.weaponLookDirection * smokeConfig.muzzleSmokeOffset.z;
+        if (!Zoomed())
+          place += CamRight() * smokeConfig.muzzleSmokeOffset.x + CamUp() * smokeConfig.muzzleSmokeOffset.y;
         at.SetPosition(place);
       }
       smoke.Emit(static_cast<int>(std::lround(smoke.emissionRate)));
@@ -77,29 +83,30 @@ engine::Sequence WeaponBehavior::MuzzFlash() {
   }
   // Sustained fire trails barrel smoke, one trail at a time (only at the quality that switches it on,
   //    like the shells and the muzzle smoke)
-  if (useBarrelSmoke && barrelSmokeParticles && bulletsJustFired >= barrelSmokeShots && !barrelSmokeActive) {
+  if (smokeConfig.useBarrelSmoke && smokeConfig.barrelSmokeParticles &&
+      shotState.bulletsJustFired >= smokeConfig.barrelSmokeShots && !smokeState.barrelSmokeActive) {
     StartSequence("BarrelSmoke", BarrelSmoke());
-    barrelSmokeActive = true;
+    smokeState.barrelSmokeActive = true;
   }
   // The flash colour, tinted under water
   math::Color tint{1, 1, 1, 1};
-  if (underWater && PlayerWeaponsComponent) {
-    const math::Color& water = PlayerWeaponsComponent->waterMuzzleFlashColor;
+  if (underWater && links.PlayerWeaponsComponent) {
+    const math::Color& water = links.PlayerWeaponsComponent->waterMuzzleFlashColor;
     tint = {water.r, water.g, water.b, 1};
   }
   tint.a = random.Range(0.4f, 0.5f);
-  muzzleFlashColor = tint;
-  if (render::Renderer* flash = muzzleRendererComponent.Get()) {
-    if (render::Material* m = flash->material()) m->SetColor(kTintColor, muzzleFlashColor);
+  muzzleState.Tint(tint);
+  if (render::Renderer* flash = muzzleState.muzzleRendererComponent.Get()) {
+    if (render::Material* m = flash->material()) m->SetColor(kTintColor, muzzleState.muzzleFlashColor);
     flash->SetEnabled(true);
   }
   // Random spin
   const float spin = random.Range(0.0f, 359.999f);
   if (ThirdPerson()) {
-    if (render::Renderer* flash = muzzleRendererComponent.Get())
+    if (render::Renderer* flash = muzzleState.muzzleRendererComponent.Get())
       flash->gameObject().transform().Rotate({0, 0, spin}, true);
   } else {
-    muzzleFlash->transform().SetLocalEulerAngles({0, 0, spin});
+    muzzleConfig.muzzleFlash->transform().SetLocalEulerAngles({0, 0, spin});
   }
 }
 
@@ -110,22 +117,24 @@ engine::Sequence WeaponBehavior::BarrelSmoke() {
     co_await engine::NextFrame{};
   const float start = Now();
   co_await engine::WaitSeconds{0.45f};
-  while (barrelSmokeParticles && Now() < start + barrelSmokeDuration) {
+  while (smokeConfig.barrelSmokeParticles && Now() < start + smokeConfig.barrelSmokeDuration) {
     const float now = Now();
-    const bool sprinting = FPSWalkerComponent && FPSWalkerComponent->sprintActive;
-    const bool offhandThrow = PlayerWeaponsComponent && PlayerWeaponsComponent->offhandThrowActive;
-    if (now < lastMeleeTime + meleeAttackTime || sprinting || offhandThrow) break;
-    const bool stillFiring = FireHeld() && !Reloading() && now - shootStartTime < 0.1f;
+    const bool sprinting = links.FPSWalkerComponent && links.FPSWalkerComponent->sprintActive;
+    const bool offhandThrow =
+        links.PlayerWeaponsComponent && links.PlayerWeaponsComponent->offhandThrowActive;
+    if (now < meleeState.lastMeleeTime + meleeConfig.meleeAttackTime || sprinting || offhandThrow) break;
+    const bool stillFiring = FireHeld() && !Reloading() && now - shotState.shootStartTime < 0.1f;
     if (!stillFiring) {
-      render::ParticleEmitter& smoke = *barrelSmokeParticles;
+      render::ParticleEmitter& smoke = *smokeConfig.barrelSmokeParticles;
       engine::Transform& at = smoke.gameObject().transform();
       if (ThirdPerson()) {
-        if (thirdPersonSmokePos) at.SetPosition(thirdPersonSmokePos->transform().position());
+        if (muzzleConfig.thirdPersonSmokePos)
+          at.SetPosition(muzzleConfig.thirdPersonSmokePos->transform().position());
       } else {
-        math::Vec3 place =
-            CamPosition() + CamForward() * smokeForward + weaponLookDirection * barrelSmokeOffset.z;
+        math::Vec3 place = CamPosition() + CamForward() * smokeConfig.smokeForward +
+                           poseState.weaponLookDirection * smokeConfig.barrelSmokeOffset.z;
         if (!Zoomed() || DeadZoneZooming())
-          place += CamRight() * barrelSmokeOffset.x + CamUp() * barrelSmokeOffset.y;
+          place += CamRight() * smokeConfig.barrelSmokeOffset.x + CamUp() * smokeConfig.barrelSmokeOffset.y;
         at.SetPosition(place);
       }
       if (engine().time().timeScale > 0) smoke.Emit(static_cast<int>(std::lround(smoke.emissionRate)));
@@ -133,53 +142,56 @@ engine::Sequence WeaponBehavior::BarrelSmoke() {
     co_await engine::NextFrame{};
   }
   // The trail is over.
-  barrelSmokeActive = false;
+  smokeState.barrelSmokeActive = false;
 }
 
 engine::Sequence WeaponBehavior::EmitTracers(math::Vec3 tracerDirection) {
   while (HoldEffects(true))
     co_await engine::NextFrame{};
-  if (!WeaponEffectsComponent) WeaponEffectsComponent = fps::ImpactEffects::Find(engine());
-  fps::ImpactEffects* effects = WeaponEffectsComponent.Get();
+  fps::ImpactEffects* effects = FindImpactEffects();
   if (!effects) co_return;
   if (ThirdPerson()) {
-    const math::Vec3 from = thirdPersonSmokePos ? thirdPersonSmokePos->transform().position() : CamPosition();
-    effects->EmitTracer(lookDirection + tracerDirection, from, tracerDistTp, 0, true);
+    const math::Vec3 from = muzzleConfig.thirdPersonSmokePos
+                                ? muzzleConfig.thirdPersonSmokePos->transform().position()
+                                : CamPosition();
+    effects->EmitTracer(shotState.lookDirection + tracerDirection, from, tracerConfig.tracerDistTp, 0, true);
   } else {
-    tracerOrigin = CamPosition() + CamUp() * tracerOffset.y + CamForward() * smokeForward +
-                   weaponLookDirection * tracerOffset.z;
-    if (!Zoomed()) tracerOrigin += CamRight() * tracerOffset.x;
-    effects->EmitTracer(weaponLookDirection + tracerDirection, tracerOrigin, tracerDist, tracerSwimDist,
-                        true);
+    tracerState.tracerOrigin = CamPosition() + CamUp() * tracerConfig.tracerOffset.y +
+                               CamForward() * smokeConfig.smokeForward +
+                               poseState.weaponLookDirection * tracerConfig.tracerOffset.z;
+    if (!Zoomed()) tracerState.tracerOrigin += CamRight() * tracerConfig.tracerOffset.x;
+    effects->EmitTracer(poseState.weaponLookDirection + tracerDirection, tracerState.tracerOrigin,
+                        tracerConfig.tracerDist, tracerConfig.tracerSwimDist, true);
   }
 }
 
 engine::Sequence WeaponBehavior::SpawnShell() {
   while (HoldEffects(true))
     co_await engine::NextFrame{};
-  if (shellEjectDelay > 0) co_await engine::WaitSeconds{shellEjectDelay};
+  if (shellConfig.shellEjectDelay > 0) co_await engine::WaitSeconds{shellConfig.shellEjectDelay};
   // The ejection point of this view
   const bool thirdPerson = ThirdPerson();
   if (thirdPerson)
-    shellEjectPos = shellEjectPositionTP;
-  else if (shellEjectPositionZoom && Zoomed() && !DeadZoneZooming())
-    shellEjectPos = shellEjectPositionZoom;
+    shellState.shellEjectPos = shellConfig.shellEjectPositionTP;
+  else if (shellConfig.shellEjectPositionZoom && Zoomed() && !DeadZoneZooming())
+    shellState.shellEjectPos = shellConfig.shellEjectPositionZoom;
   else
-    shellEjectPos = shellEjectPosition;
+    shellState.shellEjectPos = shellConfig.shellEjectPosition;
   fps::PooledSpawner* pool = fps::PooledSpawner::Find(engine());
-  if (!shellEjectPos || !pool) co_return;
-  const engine::Transform& ejector = shellEjectPos->transform();
-  engine::GameObject* spawned = pool->Spawn(shellRBPoolIndex, ejector.position(), ejector.rotation());
-  shell = spawned;
+  if (!shellState.shellEjectPos || !pool) co_return;
+  const engine::Transform& ejector = shellState.shellEjectPos->transform();
+  engine::GameObject* spawned =
+      pool->Spawn(shellConfig.shellRBPoolIndex, ejector.position(), ejector.rotation());
+  shellState.shell = spawned;
   if (!spawned) co_return;
-  math::Vec3 scale = shellScale;
-  if (thirdPerson) scale *= shellScale.x > 3 ? 0.65f : 1.5f;
+  math::Vec3 scale = shellConfig.shellScale;
+  if (thirdPerson) scale *= shellConfig.shellScale.x > 3 ? 0.65f : 1.5f;
   spawned->transform().localScale = scale;
   PrepareShell(*spawned);
   // The shell flies in the first-person point's space in every view
   spawned->SetActive(false);
   spawned->SetParent(nullptr);
-  if (shellEjectPosition) spawned->SetParent(shellEjectPosition->parent());
+  if (shellConfig.shellEjectPosition) spawned->SetParent(shellConfig.shellEjectPosition->parent());
   spawned->SetActive(true);
   physics::Rigidbody* body = spawned->GetComponent<physics::Rigidbody>();
   if (body) {
@@ -189,15 +201,18 @@ engine::Sequence WeaponBehavior::SpawnShell() {
   }
   engine::Random& random = engine().Get<render::RenderModule>().random();
   const float r1 = random.Value(), r2 = random.Value(), r3 = random.Value();
-  shellEjectDirection = {shellSide * 0.7f + shellSide * 0.4f * r1, shellUp * 0.6f + shellUp * 0.5f * r2,
-                         shellForward * 0.4f + shellForward * 0.2f * r3};
+  shellState.shellEjectDirection = {shellConfig.shellSide * 0.7f + shellConfig.shellSide * 0.4f * r1,
+                                    shellConfig.shellUp * 0.6f + shellConfig.shellUp * 0.5f * r2,
+                                    shellConfig.shellForward * 0.4f + shellConfig.shellForward * 0.2f * r3};
   if (body) {
     math::Vec3 impulse;
     if (thirdPerson) {
-      impulse = shellEjectPos->transform().TransformDirection(shellEjectDirection) * shellForce;
-      if (shellScale.x < 3) impulse *= 1.5f;
+      impulse = shellState.shellEjectPos->transform().TransformDirection(shellState.shellEjectDirection) *
+                shellConfig.shellForce;
+      if (shellConfig.shellScale.x < 3) impulse *= 1.5f;
     } else {
-      impulse = gameObject().transform().TransformDirection(shellEjectDirection) * shellForce;
+      impulse = gameObject().transform().TransformDirection(shellState.shellEjectDirection) *
+                shellConfig.shellForce;
     }
     body->AddForce(impulse, physics::ForceMode::kImpulse);
   }

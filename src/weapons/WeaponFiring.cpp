@@ -29,184 +29,193 @@ void WeaponBehavior::Fire() {
   const float now = Now();
   const float timeScale = engine().time().timeScale;
   // Ammunition and the semi-automatic latch
-  if (!meleeActive) {
-    if ((bulletsLeft <= 0 && doReload) || (!doReload && ammo <= 0) || (semiAuto && semiState)) return;
+  if (!meleeState.meleeActive) {
+    if ((ammoState.bulletsLeft <= 0 && modeConfig.doReload) ||
+        (!modeConfig.doReload && ammoState.ammo <= 0) || (modeState.semiAuto && modeState.semiState))
+      return;
   }
-  if (CameraRotating() || (disableFiring && ThirdPerson())) return;
+  if (CameraRotating() || (muzzleConfig.disableFiring && ThirdPerson())) return;
   // Under water: one dry click per press
-  if (UnderWater() && !meleeActive && (!fireableUnderwater || GunLoweredForSwim())) {
-    if (cantFireState) {
-      PlayOther(noammoSnd);
-      cantFireState = false;
-      waterFireState = true;
+  if (UnderWater() && !meleeState.meleeActive && (!modeConfig.fireableUnderwater || GunLoweredForSwim())) {
+    if (modeState.cantFireState) {
+      PlayOther(audioConfig.noammoSnd);
+      modeState.ClickedUnderWater();
     }
     return;
   }
   // Reload gate
-  if (!meleeActive && (doReload || ammo <= 0)) {
-    if (bulletsToReload == bulletsPerClip) {
+  if (!meleeState.meleeActive && (modeConfig.doReload || ammoState.ammo <= 0)) {
+    if (ammoConfig.bulletsToReload == ammoConfig.bulletsPerClip) {
       if (Reloading()) return;
     } else if (Reloading()) {
-      if (!(bulletsLeft >= 2 * bulletsToReload && now > reloadEndTime + reloadTime)) return;
-    } else if (bulletsLeft <= 0) {
+      if (!(ammoState.bulletsLeft >= 2 * ammoConfig.bulletsToReload &&
+            now > reloadState.reloadEndTime + reloadConfig.reloadTime))
+        return;
+    } else if (ammoState.bulletsLeft <= 0) {
       return;
     }
   }
   // Permission
-  if (!((canShoot && !Switching()) || doReleaseFire || meleeActive)) return;
+  if (!((poseState.canShoot && !Switching()) || pullState.doReleaseFire || meleeState.meleeActive)) return;
   // Recovery from the sprint pose (first-person view only)
-  if (now <= recoveryTime + recoveryTimeAmt && !ThirdPerson() && !doReleaseFire && !meleeActive) return;
+  if (now <= poseState.recoveryTime + readyState.recoveryTimeAmt && !ThirdPerson() &&
+      !pullState.doReleaseFire && !meleeState.meleeActive)
+    return;
   // Ready delay
-  if (!(now > startTime + readyTimeAmt)) return;
+  if (!(now > readyState.startTime + readyState.readyTimeAmt)) return;
   // Clock choice
   const double clock = engine().Get<audio::AudioModule>().dspTime();
-  if (clock != oldTime && fireRate < 0.3f) {
-    time = clock;
-    audioDisabled = false;
+  if (clock != scheduleState.oldTime && shotConfig.fireRate < 0.3f) {
+    scheduleState.time = clock;
+    scheduleState.audioDisabled = false;
   } else {
-    time = now;
-    if (!audioDisabled) {
-      lastFireTime = 0;
-      nextFireTime = 0;
-      audioDisabled = true;
+    scheduleState.time = now;
+    if (!scheduleState.audioDisabled) {
+      scheduleState.lastFireTime = 0;
+      scheduleState.nextFireTime = 0;
+      scheduleState.audioDisabled = true;
     }
   }
   // Rate
-  if (time < lastFireTime + fireRate * 0.8) return;
+  if (scheduleState.time < scheduleState.lastFireTime + shotConfig.fireRate * 0.8) return;
   // Restart the schedule after a pause
-  if (time > lastFireTime + firingPauseMinimumTime) nextFireTime = time;
+  if (scheduleState.time > scheduleState.lastFireTime + scheduleState.firingPauseMinimumTime)
+    scheduleState.nextFireTime = scheduleState.time;
   // Slow motion
-  if (timeScale < 1 && now < shootStartTime + fireRate) return;
+  if (timeScale < 1 && now < shotState.shootStartTime + shotConfig.fireRate) return;
   // The look-ahead
-  if (!(time > nextFireTime - schedulingTime)) return;
+  if (!(scheduleState.time > scheduleState.nextFireTime - audioConfig.schedulingTime)) return;
 
   // Each shot varies its pitch a little.
-  firePitch = engine().random().Range(0.96f, 1.0f);
+  scheduleState.firePitch = engine().random().Range(0.96f, 1.0f);
   // Sound
-  if (meleeActive) {
-    if (firefx && !meleeSnd.empty()) firefx->PlayOneShot(meleeSnd, fireVol);
-    silentShots = true;
+  if (meleeState.meleeActive) {
+    if (links.firefx && !audioConfig.meleeSnd.empty())
+      links.firefx->PlayOneShot(audioConfig.meleeSnd, audioConfig.fireVol);
+    shotState.silentShots = true;
   } else {
     if (timeScale != 1) {
-      if (firefx && !fireSnd.empty()) firefx->PlayOneShot(fireSnd, fireVol);
+      if (links.firefx && !audioConfig.fireSnd.empty())
+        links.firefx->PlayOneShot(audioConfig.fireSnd, audioConfig.fireVol);
     } else {
-      PlayerAltAutoFireSources(nextFireTime);
+      PlayerAltAutoFireSources(scheduleState.nextFireTime);
     }
-    silentShots = initialSilentShots;
+    shotState.silentShots = shotState.initialSilentShots;
   }
   // Book the shot and the next one.
-  lastFireTime = nextFireTime;
-  nextFireTime += fireRate;
+  scheduleState.lastFireTime = scheduleState.nextFireTime;
+  scheduleState.nextFireTime += shotConfig.fireRate;
   ++shotsScheduled_;
   // A shot interrupts a shell-by-shell reload: its count starts over.
-  if (bulletsToReload != bulletsPerClip) {
-    bulletsReloaded = 0;
-    reloadStartTime = reloadEndTime = reloadLastStartTime = -16;
-  }
+  if (ammoConfig.bulletsToReload != ammoConfig.bulletsPerClip) reloadState.Interrupt();
   // The shot pass runs its animations, kick, cartridge and casts before this continues
   StopSequence("FireOneShot");
   StartSequence("FireOneShot", FireOneShot());
   StopSequence("Reload");
   SetReloading(false);
-  if (otherfx) otherfx->clip.clear();
+  if (links.otherfx) links.otherfx->clip.clear();
   // A gun shot shows its flash and ejects its shell.
-  const bool gunShot = meleeSwingDelay == 0 && !meleeActive;
+  const bool gunShot = meleeConfig.meleeSwingDelay == 0 && !meleeState.meleeActive;
   if (gunShot) {
-    ++bulletsJustFired;
+    ++shotState.bulletsJustFired;
     StartSequence("MuzzFlash", MuzzFlash());
-    if (spawnShell) StartSequence("SpawnShell", SpawnShell());
+    if (shellConfig.spawnShell) StartSequence("SpawnShell", SpawnShell());
   }
   // Nothing is heard or counted as fired while the player carries an object.
-  if (FPSWalkerComponent && FPSWalkerComponent->holdingObject) return;
-  shootStartTime = now;
-  shooting = true;
+  if (links.FPSWalkerComponent && links.FPSWalkerComponent->holdingObject) return;
+  shotState.shootStartTime = now;
+  poseState.NoteShot();
   if (gunShot && LevelStats::instance) LevelStats::instance->RecordShot();
-  doReleaseFire = false;
-  if (gunShot && !silentShots && mainCamTransform)
-    fps::NoiseEvents::ReportShot(engine(), CamPosition(), shotHearingRadius);
+  pullState.ConsumeRelease();
+  if (gunShot && !shotState.silentShots && links.mainCamTransform)
+    fps::NoiseEvents::ReportShot(engine(), CamPosition(), shotConfig.shotHearingRadius);
 }
 
 // Two sources alternate so that a booked shot never cuts off the one before it.
 void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
-  if (firefx) firefx->clip = fireSnd;
-  if (autoFireAsource2) autoFireAsource2->clip = fireSnd;
-  audio::AudioSource* source = curAutofireAsource ? autoFireAsource1.Get() : autoFireAsource2.Get();
+  if (links.firefx) links.firefx->clip = audioConfig.fireSnd;
+  if (links.autoFireAsource2) links.autoFireAsource2->clip = audioConfig.fireSnd;
+  audio::AudioSource* source =
+      scheduleState.curAutofireAsource ? links.autoFireAsource1.Get() : links.autoFireAsource2.Get();
   if (source) {
-    source->volume = fireVol;
+    source->volume = audioConfig.fireVol;
     source->PlayScheduled(playTime);
   }
-  curAutofireAsource = !curAutofireAsource;
+  scheduleState.curAutofireAsource = !scheduleState.curAutofireAsource;
 }
 
 // The shot pass. Stopping it by name (a new shot) abandons a pass still waiting: a melee hit belongs to
 // the last swing started.
 engine::Sequence WeaponBehavior::FireOneShot() {
-  const bool strike = meleeActive;
-  if (strike && FPSWalkerComponent && FPSWalkerComponent->sprintActive) co_await engine::WaitSeconds{0.15f};
-  hitCount = 0;
-  if (meleeSwingDelay != 0 || strike) {
+  const bool strike = meleeState.meleeActive;
+  if (strike && links.FPSWalkerComponent && links.FPSWalkerComponent->sprintActive)
+    co_await engine::WaitSeconds{0.15f};
+  hitState.BeginPass();
+  if (meleeConfig.meleeSwingDelay != 0 || strike) {
     // Melee weapon or strike
-    const bool canBackstab = FPSPlayerComponent && FPSPlayerComponent->canBackstab;
-    if ((!swingSide && !canBackstab) || strike) {
+    const bool canBackstab = links.FPSPlayerComponent && links.FPSPlayerComponent->canBackstab;
+    if ((!shotState.swingSide && !canBackstab) || strike) {
       CameraTrigger(1.6f, "CamMeleeSwingLeft");
       if (strike) {
-        Trigger(WeaponAnimatorComponent.Get(), "Melee");
-        Trigger(PlayerModelAnim.Get(), "OffhandMelee");
+        Trigger(links.WeaponAnimatorComponent.Get(), "Melee");
+        Trigger(modelConfig.PlayerModelAnim.Get(), "OffhandMelee");
       } else {
-        Trigger(WeaponAnimatorComponent.Get(), "MeleeSwingLeft");
-        Trigger(PlayerModelAnim.Get(), "SwingLeft");
-        swingSide = true;
+        Trigger(links.WeaponAnimatorComponent.Get(), "MeleeSwingLeft");
+        Trigger(modelConfig.PlayerModelAnim.Get(), "SwingLeft");
+        shotState.swingSide = true;
       }
     } else {
       CameraTrigger(1.7f, "CamMeleeSwingRight");
-      Trigger(WeaponAnimatorComponent.Get(), "MeleeSwingRight");
-      Trigger(PlayerModelAnim.Get(), "SwingRight");
-      swingSide = false;
+      Trigger(links.WeaponAnimatorComponent.Get(), "MeleeSwingRight");
+      Trigger(modelConfig.PlayerModelAnim.Get(), "SwingRight");
+      shotState.swingSide = false;
     }
-    const float wait = strike ? offhandMeleeDelay : ThirdPerson() ? tpMeleeSwingDelay : meleeSwingDelay;
+    const float wait = strike          ? meleeConfig.offhandMeleeDelay
+                       : ThirdPerson() ? meleeConfig.tpMeleeSwingDelay
+                                       : meleeConfig.meleeSwingDelay;
     co_await engine::WaitSeconds{wait};
   } else {
     // Gun
-    if (useWeaponKick) {
+    if (pullConfig.useWeaponKick) {
       WeaponKick();
       TriggerFireAnimation();
     }
-    if (doReload)
-      --bulletsLeft;
-    else
-      --ammo;
-    if (burstFire) ++burstShotsFired;
-    Trigger(PlayerModelAnim.Get(), "Fire");
-    if (tpUseShotgunAnims && tpShotgunAnim && tpShotgunAnim->initialised) tpShotgunAnim->SetTrigger("Pump");
-    if (tpPistolAnim && tpPistolAnim->initialised) tpPistolAnim->SetTrigger("Fire");
+    ammoState.Spend(modeConfig.doReload);
+    modeState.CountBurstShot();
+    Trigger(modelConfig.PlayerModelAnim.Get(), "Fire");
+    if (viewConfig.tpUseShotgunAnims && modelConfig.tpShotgunAnim && modelConfig.tpShotgunAnim->initialised)
+      modelConfig.tpShotgunAnim->SetTrigger("Pump");
+    if (modelConfig.tpPistolAnim && modelConfig.tpPistolAnim->initialised)
+      modelConfig.tpPistolAnim->SetTrigger("Fire");
   }
   Casts(strike);
 }
 
 void WeaponBehavior::Casts(bool strike) {
-  if (!mainCamTransform || !playerObj) return;
-  const int pellets = strike ? 1 : projectileCount;
+  if (!links.mainCamTransform || !links.playerObj) return;
+  const int pellets = strike ? 1 : shotConfig.projectileCount;
   for (int i = 0; i < pellets; ++i) {
     // The aim point the pellet heads for, seen from the shooter
-    direction = SprayDirection();
-    const engine::Transform& body = playerObj->transform();
+    shotState.direction = SprayDirection();
+    const engine::Transform& body = links.playerObj->transform();
     const math::Vec3 camPos = CamPosition();
     const math::Vec3 camForward = CamForward();
     const math::Vec3 shooter = body.position() + body.up() * 0.8f;
     const float d1 = glm::length(shooter - camPos);
-    const math::Vec3 aimDir = camForward + direction;
-    auto aim = physics::Physics(engine()).Raycast({.origin = camPos + camForward * d1,
-                                                   .direction = aimDir,
-                                                   .maxDistance = range,
-                                                   .layerMask = static_cast<physics::LayerMask>(bulletMask)});
+    const math::Vec3 aimDir = camForward + shotState.direction;
+    auto aim = physics::Physics(engine()).Raycast(
+        {.origin = camPos + camForward * d1,
+         .direction = aimDir,
+         .maxDistance = shotConfig.range,
+         .layerMask = static_cast<physics::LayerMask>(aimConfig.bulletMask)});
     const math::Vec3 aimPoint = aim ? aim->point : camPos + aimDir * 20.0f;
     math::Vec3 toAim = aimPoint - shooter;
-    if (glm::length(toAim) > 1e-6f) lookDirection = glm::normalize(toAim);
+    if (glm::length(toAim) > 1e-6f) shotState.lookDirection = glm::normalize(toAim);
 
-    if (strike || meleeSwingDelay != 0) {
+    if (strike || meleeConfig.meleeSwingDelay != 0) {
       CastMelee(strike);
       if (strike) break;
-    } else if (projectilePoolIndex == 0) {
+    } else if (shotConfig.projectilePoolIndex == 0) {
       CastGun();
     } else {
       LaunchProjectile();
@@ -217,23 +226,25 @@ void WeaponBehavior::Casts(bool strike) {
 // A cast gun's pellet, then the cast that continues under a water surface, then its tracer.
 void WeaponBehavior::CastGun() {
   physics::PhysicsModule& physics = physics::Physics(engine());
-  const auto mask = static_cast<physics::LayerMask>(bulletMask);
+  const auto mask = static_cast<physics::LayerMask>(aimConfig.bulletMask);
   const math::Vec3 camPos = CamPosition();
   const math::Vec3 camForward = CamForward();
   if (ThirdPerson()) {
-    const engine::Transform& body = playerObj->transform();
+    const engine::Transform& body = links.playerObj->transform();
     const math::Vec3 shooter = body.position() + body.up() * 0.8f;
     const float d2 = glm::length(camPos - body.position());
-    auto first = physics.Raycast(
-        {.origin = shooter, .direction = lookDirection, .maxDistance = range, .layerMask = mask});
+    auto first = physics.Raycast({.origin = shooter,
+                                  .direction = shotState.lookDirection,
+                                  .maxDistance = shotConfig.range,
+                                  .layerMask = mask});
     if (first && first->distance < 1.5f) {
-      HitObject(*first, lookDirection, false);
-      WaterSecondCast(*first, lookDirection);
+      HitObject(*first, shotState.lookDirection, false);
+      WaterSecondCast(*first, shotState.lookDirection);
     } else if (first) {
-      const math::Vec3 along = camForward + direction;
+      const math::Vec3 along = camForward + shotState.direction;
       auto second = physics.Raycast({.origin = camPos + camForward * (d2 * 0.9f),
                                      .direction = along,
-                                     .maxDistance = range,
+                                     .maxDistance = shotConfig.range,
                                      .layerMask = mask});
       if (second) {
         HitObject(*second, along, false);
@@ -241,62 +252,66 @@ void WeaponBehavior::CastGun() {
       }
     }
   } else {
-    const math::Vec3 along = DeadZoneAiming() ? weaponLookDirection + direction : direction;
-    auto hit =
-        physics.Raycast({.origin = camPos, .direction = along, .maxDistance = range, .layerMask = mask});
+    const math::Vec3 along =
+        DeadZoneAiming() ? poseState.weaponLookDirection + shotState.direction : shotState.direction;
+    auto hit = physics.Raycast(
+        {.origin = camPos, .direction = along, .maxDistance = shotConfig.range, .layerMask = mask});
     if (hit) {
-      const math::Vec3 pushDir = weaponLookDirection + direction;
+      const math::Vec3 pushDir = poseState.weaponLookDirection + shotState.direction;
       HitObject(*hit, pushDir, false);
       WaterSecondCast(*hit, pushDir);
     }
   }
-  if (useTracers) StartSequence("EmitTracers", EmitTracers(direction));
+  if (tracerConfig.useTracers) StartSequence("EmitTracers", EmitTracers(shotState.direction));
 }
 
 // A shot into water damages what lies below the surface along the pellet's direction (no second effect).
 void WeaponBehavior::WaterSecondCast(const physics::ColliderHit& hit, math::Vec3 directionArg) {
   if (!hit.gameObject().CompareTag("Water")) return;
-  auto below = physics::Physics(engine()).Raycast({.origin = hit.point,
-                                                   .direction = direction,
-                                                   .maxDistance = range,
-                                                   .layerMask = static_cast<physics::LayerMask>(liquidMask)});
+  auto below =
+      physics::Physics(engine()).Raycast({.origin = hit.point,
+                                          .direction = shotState.direction,
+                                          .maxDistance = shotConfig.range,
+                                          .layerMask = static_cast<physics::LayerMask>(aimState.liquidMask)});
   if (below) HitObject(*below, directionArg, true);
 }
 
 // A swing or a strike: a thin sphere cast, then a ray when the sphere finds nothing.
 void WeaponBehavior::CastMelee(bool strike) {
   physics::PhysicsModule& physics = physics::Physics(engine());
-  const auto mask = static_cast<physics::LayerMask>(bulletMask);
-  rangeAmt = strike ? offhandMeleeRange : range;
-  const float radius = (capsule ? capsule->radius : 0.5f) * 0.3f;
+  const auto mask = static_cast<physics::LayerMask>(aimConfig.bulletMask);
+  shotState.rangeAmt = strike ? meleeConfig.offhandMeleeRange : shotConfig.range;
+  const float radius = (links.capsule ? links.capsule->radius : 0.5f) * 0.3f;
   const float heightMod = PlayerHeightMod();
   const math::Vec3 camPos = CamPosition();
   const math::Vec3 camForward = CamForward();
   strikeCast_ = strike;
   if (ThirdPerson()) {
-    const float zoomDistance = CameraControlComponent ? CameraControlComponent->zoomDistance : 0.0f;
-    auto hit = physics.SphereCast({.origin = camPos,
-                                   .radius = radius,
-                                   .direction = camForward,
-                                   .maxDistance = rangeAmt + zoomDistance + rangeAmt * heightMod * 0.5f,
-                                   .layerMask = mask});
+    const float zoomDistance =
+        links.CameraControlComponent ? links.CameraControlComponent->zoomDistance : 0.0f;
+    auto hit = physics.SphereCast(
+        {.origin = camPos,
+         .radius = radius,
+         .direction = camForward,
+         .maxDistance = shotState.rangeAmt + zoomDistance + shotState.rangeAmt * heightMod * 0.5f,
+         .layerMask = mask});
     if (!hit)
       hit = physics.Raycast({.origin = camPos,
                              .direction = camForward,
-                             .maxDistance = rangeAmt + zoomDistance,
+                             .maxDistance = shotState.rangeAmt + zoomDistance,
                              .layerMask = mask});
     if (hit) HitObject(*hit, camForward, false);
   } else {
-    const math::Vec3 along = weaponLookDirection + direction;
+    const math::Vec3 along = poseState.weaponLookDirection + shotState.direction;
     auto hit = physics.SphereCast({.origin = camPos,
                                    .radius = radius,
                                    .direction = along,
-                                   .maxDistance = rangeAmt + rangeAmt * heightMod * 0.5f,
+                                   .maxDistance = shotState.rangeAmt + shotState.rangeAmt * heightMod * 0.5f,
                                    .layerMask = mask});
     if (!hit)
-      hit =
-          physics.Raycast({.origin = camPos, .direction = along, .maxDistance = rangeAmt, .layerMask = mask});
-    if (hit) HitObject(*hit, direction, false);
+      hit = physics.Raycast(
+          {.origin = camPos, .direction = along, .maxDistance = shotState.rangeAmt, .layerMask = mask});
+    if (hit) HitObject(*hit, shotState.direction, false);
   }
   strikeCast_ = false;
 }
@@ -308,39 +323,41 @@ void WeaponBehavior::LaunchProjectile() {
   if (!pool) return;
   const math::Vec3 camPos = CamPosition();
   const math::Vec3 camForward = CamForward();
-  float spawnDistance = projSpawnForward;
+  float spawnDistance = shotConfig.projSpawnForward;
   if (ThirdPerson())
-    spawnDistance = glm::length(camPos - playerObj->transform().position()) * 0.9f;
+    spawnDistance = glm::length(camPos - links.playerObj->transform().position()) * 0.9f;
   else if (DeadZoneAiming())
     spawnDistance = 0.5f;
-  engine::GameObject* spawned = pool->Spawn(projectilePoolIndex, camPos + camForward * spawnDistance,
-                                            mainCamTransform->transform().rotation());
-  projectile = spawned;
+  engine::GameObject* spawned =
+      pool->Spawn(shotConfig.projectilePoolIndex, camPos + camForward * spawnDistance,
+                  links.mainCamTransform->transform().rotation());
+  shotState.projectile = spawned;
   if (!spawned) return;
   LaunchProjectileParts(*spawned);
-  fireHoldTimer = 0;
-  fireHoldMult = 0;
+  pullState.ResetHold();
 }
 
 void WeaponBehavior::LaunchProjectileParts(engine::GameObject& spawned) {
-  if (capsule)
+  if (links.capsule)
     if (auto* own = spawned.GetComponentInChildren<physics::Collider>(); own && !own->body().IsNull())
-      physics::Physics(engine()).world().IgnoreCollision(own->body(), capsule->body());
+      physics::Physics(engine()).world().IgnoreCollision(own->body(), links.capsule->body());
   SetUpProjectile(spawned);
   physics::Rigidbody* rb = spawned.GetComponent<physics::Rigidbody>();
-  projBody = rb;
+  shotState.projBody = rb;
   if (rb) {
     rb->SetVelocity({0, 0, 0});
     rb->SetAngularVelocity({0, 0, 0});
-    projectileForceAmt =
-        pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
-    const math::Vec3 along = ThirdPerson() ? CamForward() : direction;
-    rb->AddForce(along * projectileForceAmt, physics::ForceMode::kImpulse);
-    if (projRotUp > 0 || projRotSide > 0) {
+    shotState.projectileForceAmt =
+        shotConfig.pullProjectileForce
+            ? shotConfig.projectileForce * pullState.fireHoldMult + shotConfig.minimumProjForce
+            : shotConfig.projectileForce;
+    const math::Vec3 along = ThirdPerson() ? CamForward() : shotState.direction;
+    rb->AddForce(along * shotState.projectileForceAmt, physics::ForceMode::kImpulse);
+    if (shotConfig.projRotUp > 0 || shotConfig.projRotSide > 0) {
       engine::Random& random = engine().random();
       rb->maxAngularVelocity = 10;
-      rb->AddRelativeTorque(math::kUp * random.Range(projRotSide, 1.5f * projRotSide));
-      rb->AddRelativeTorque(math::kRight * random.Range(projRotUp, 1.5f * projRotUp));
+      rb->AddRelativeTorque(math::kUp * random.Range(shotConfig.projRotSide, 1.5f * shotConfig.projRotSide));
+      rb->AddRelativeTorque(math::kRight * random.Range(shotConfig.projRotUp, 1.5f * shotConfig.projRotUp));
     }
   }
   SetFuse(spawned);
@@ -349,26 +366,40 @@ void WeaponBehavior::LaunchProjectileParts(engine::GameObject& spawned) {
 math::Vec3 WeaponBehavior::SprayDirection() {
   // Base spread
   float base;
-  const bool selectableSemi = fireModeSelectable && semiAuto;
-  if (Zoomed() && meleeSwingDelay == 0)
-    base = selectableSemi ? shotSpread / 5 : shotSpread / 3;
+  const bool selectableSemi = modeConfig.fireModeSelectable && modeState.semiAuto;
+  if (Zoomed() && meleeConfig.meleeSwingDelay == 0)
+    base = selectableSemi ? shotConfig.shotSpread / 5 : shotConfig.shotSpread / 3;
   else
-    base = selectableSemi ? shotSpread * 0.5f : shotSpread;
-  shotSpreadAmt = base * (FPSWalkerComponent && FPSWalkerComponent->crouched ? 0.75f : 1.0f);
+    base = selectableSemi ? shotConfig.shotSpread * 0.5f : shotConfig.shotSpread;
+  shotState.shotSpreadAmt =
+      base * (links.FPSWalkerComponent && links.FPSWalkerComponent->crouched ? 0.75f : 1.0f);
   // Growth with consecutive shots
   float growth = 1;
-  if (useRecoilIncrease)
-    growth = bulletsJustFired > shotsBeforeRecoil
-                 ? std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1),
-                            1.2f / aimDirRecoilIncrease)
-                 : 1.2f;
+  if (recoilConfig.useRecoilIncrease)
+    growth =
+        shotState.bulletsJustFired > recoilConfig.shotsBeforeRecoil
+            ? std::pow(static_cast<float>(shotState.bulletsJustFired - recoilConfig.shotsBeforeRecoil + 1),
+                       1.2f / shotConfig.aimDirRecoilIncrease)
+            : 1.2f;
   engine::Random& random = engine().random();
   const float r1 = random.Value();
   const float r2 = random.Value();
-  const math::Vec3 local{growth * shotSpreadAmt * (1 - 2 * r1), growth * shotSpreadAmt * (1 - 2 * r2), 1};
-  const math::Quat turn = ThirdPerson() && mainCamTransform ? mainCamTransform->transform().rotation()
-                                                            : gameObject().transform().rotation();
+  const math::Vec3 local{growth * shotState.shotSpreadAmt * (1 - 2 * r1),
+                         growth * shotState.shotSpreadAmt * (1 - 2 * r2), 1};
+  const math::Quat turn = ThirdPerson() && links.mainCamTransform
+                              ? links.mainCamTransform->transform().rotation()
+                              : gameObject().transform().rotation();
   return turn * local;
+}
+
+void WeaponBehavior::TriggerFireAnimation() {
+  if (shotConfig.dualAnimation && shotState.dualAnimationCheck) {
+    Trigger(links.WeaponAnimatorComponent.Get(), "Fire2");
+    shotState.dualAnimationCheck = false;
+  } else {
+    Trigger(links.WeaponAnimatorComponent.Get(), "Fire");
+    if (shotConfig.dualAnimation) shotState.dualAnimationCheck = true;
+  }
 }
 
 }  // namespace game

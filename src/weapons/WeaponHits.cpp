@@ -36,28 +36,29 @@ void WeaponBehavior::HitObject(const physics::ColliderHit& hit, math::Vec3 direc
   // Push
   if (physics::Rigidbody* rb = hit.rigidbody(); rb && rb->useGravity) {
     const float step = engine().time().fixedDeltaTime;
-    rb->AddForceAtPosition(static_cast<float>(force) * directionArg / (step * 100.0f), hit.point,
+    rb->AddForceAtPosition(static_cast<float>(hitConfig.force) * directionArg / (step * 100.0f), hit.point,
                            physics::ForceMode::kForce);
   }
-  const bool strike = meleeActive || strikeCast_;
-  damageAmt = strike ? offhandMeleeDamage : static_cast<float>(damage);
+  const bool strike = meleeState.meleeActive || strikeCast_;
+  hitState.damageAmt = strike ? meleeConfig.offhandMeleeDamage : static_cast<float>(hitConfig.damage);
   // Damage by layer
   auto notice = [&] {
-    if (FPSPlayerComponent) FPSPlayerComponent->ShowHitMarker();
+    if (links.FPSPlayerComponent) links.FPSPlayerComponent->ShowHitMarker();
   };
-  const math::Vec3 attackerPos = mainCamTransform ? CamPosition() : gameObject().transform().position();
+  const math::Vec3 attackerPos = links.mainCamTransform ? CamPosition() : gameObject().transform().position();
   switch (target.layer()) {
     case physics::kEnemy: {
       if (fps::DamageReceiver* character = fps::DamageReceiver::Find(target, fps::DamageKind::Character);
           character && NpcEnabled(target)) {
-        character->ApplyDamage(damageAmt, directionArg, attackerPos, &gameObject(), true, false, nullptr, 0);
+        character->ApplyDamage(hitState.damageAmt, directionArg, attackerPos, &gameObject(), true, false,
+                               nullptr, 0);
         notice();
         if (LevelStats::instance) LevelStats::instance->RecordHit(false, character->dead);
       }
       if (fps::DamageReceiver* zone = fps::DamageReceiver::Find(target, fps::DamageKind::BodyPart)) {
         fps::DamageReceiver* owner = zone->HealthOwner();
         if (owner && NpcEnabled(owner->gameObject())) {
-          zone->ApplyDamage(damageAmt, directionArg, attackerPos, &gameObject(), true, false);
+          zone->ApplyDamage(hitState.damageAmt, directionArg, attackerPos, &gameObject(), true, false);
           notice();
           if (LevelStats::instance) LevelStats::instance->RecordHit(zone->isHead, owner->dead);
         }
@@ -66,20 +67,20 @@ void WeaponBehavior::HitObject(const physics::ColliderHit& hit, math::Vec3 direc
     }
     case physics::kBreakable:
       if (fps::DamageReceiver* breakable = fps::DamageReceiver::Find(target, fps::DamageKind::Breakable)) {
-        breakable->ApplyDamage(damageAmt);
+        breakable->ApplyDamage(hitState.damageAmt);
         notice();
       }
       break;
     case physics::kWorld: {
       if (fps::DamageReceiver* fruit = fps::DamageReceiver::Find(target, fps::DamageKind::FallingFruit)) {
-        fruit->ApplyDamage(damageAmt);
+        fruit->ApplyDamage(hitState.damageAmt);
         notice();
       }
       fps::Damageable* taker = fps::DamageReceiver::Find(target, fps::DamageKind::Breakable);
       if (!taker) taker = fps::DamageReceiver::Find(target, fps::DamageKind::Explosive);
       if (!taker) taker = target.GetComponent<MineExplosion>();
       if (taker) {
-        taker->ApplyDamage(damageAmt);
+        taker->ApplyDamage(hitState.damageAmt);
         notice();
       }
       break;
@@ -89,13 +90,12 @@ void WeaponBehavior::HitObject(const physics::ColliderHit& hit, math::Vec3 direc
   }
   if (isSecondCast) return;
   // Effects
-  if (!WeaponEffectsComponent) WeaponEffectsComponent = fps::ImpactEffects::Find(engine());
-  fps::ImpactEffects* effects = WeaponEffectsComponent.Get();
+  fps::ImpactEffects* effects = FindImpactEffects();
   if (!effects) return;
-  const bool melee = meleeSwingDelay != 0 || strike;
+  const bool melee = meleeConfig.meleeSwingDelay != 0 || strike;
   if (target.CompareTag("Flesh")) {
-    ++hitCount;
-    if (hitCount <= 3)
+    ++hitState.hitCount;
+    if (hitState.hitCount <= 3)
       effects->ImpactEffect(hit.collider, hit.point - CamForward() * 0.2f, false, melee, hit.normal);
   } else {
     effects->ImpactEffect(hit.collider, hit.point, false, melee, hit.normal);

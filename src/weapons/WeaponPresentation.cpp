@@ -8,6 +8,7 @@
 #include "platform/fps/CameraRig.h"
 #include "platform/fps/InputState.h"
 #include "platform/fps/ThirdPersonBody.h"
+#include "platform/fps/WeaponInventory.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
@@ -30,15 +31,15 @@ math::Color Blend(const math::Color& a, const math::Color& b, float t) {
 // The first-person model is hidden in third-person view by shrinking it, so that its children (muzzle
 // points, shell ejectors) keep working; the recorded scale is restored exactly, non-uniform ones included.
 void WeaponBehavior::ThirdPersonModel() {
-  if (!weaponMesh) return;
+  if (!modelConfig.weaponMesh) return;
   if (ThirdPerson()) {
-    if (!thirdpersonState) {
-      weaponMesh->transform().localScale = {0.001f, 0.001f, 0.001f};
-      thirdpersonState = true;
+    if (!modelState.thirdpersonState) {
+      modelConfig.weaponMesh->transform().localScale = {0.001f, 0.001f, 0.001f};
+      modelState.thirdpersonState = true;
     }
-  } else if (thirdpersonState) {
-    weaponMesh->transform().localScale = initialWeaponMeshScale;
-    thirdpersonState = false;
+  } else if (modelState.thirdpersonState) {
+    modelConfig.weaponMesh->transform().localScale = modelState.initialWeaponMeshScale;
+    modelState.thirdpersonState = false;
   }
 }
 
@@ -46,75 +47,78 @@ void WeaponBehavior::ThirdPersonModel() {
 // once per updateInterval; the tint eases every frame.
 void WeaponBehavior::Shading(float now) {
   const float factor = engine().time().smoothDeltaTime * 5;
-  if (shadeWeapon) {
-    if (sunLightObj && now > lastUpdate + updateInterval) {
-      if (mainCamTransform) litPos = CamPosition() + CamUp() * -0.25f;
-      if (!manualShadingMode)
-        shaded = physics::Physics(engine())
-                     .Linecast(litPos, sunLightObj->transform().position(),
-                               static_cast<physics::LayerMask>(bulletMask))
-                     .has_value();
-      lastUpdate = now;
+  if (shadingConfig.shadeWeapon) {
+    if (shadingState.sunLightObj && now > shadingState.lastUpdate + shadingConfig.updateInterval) {
+      if (links.mainCamTransform) shadingState.litPos = CamPosition() + CamUp() * -0.25f;
+      if (!shadingConfig.manualShadingMode)
+        shadingState.shaded =
+            physics::Physics(engine())
+                .Linecast(shadingState.litPos, shadingState.sunLightObj->transform().position(),
+                          static_cast<physics::LayerMask>(aimConfig.bulletMask))
+                .has_value();
+      shadingState.lastUpdate = now;
     }
-    if (shaded) {
-      if (smoothedColor.r > shadeColor.r) {
-        smoothedColor = Blend(smoothedColor, shadeColor, factor);
+    if (shadingState.shaded) {
+      if (shadingState.smoothedColor.r > shadingState.shadeColor.r) {
+        shadingState.smoothedColor = Blend(shadingState.smoothedColor, shadingState.shadeColor, factor);
         ApplyShade();
       }
     } else {
-      smoothedColor = Blend(smoothedColor, math::Color{1, 1, 1, 1}, factor);
+      shadingState.smoothedColor = Blend(shadingState.smoothedColor, math::Color{1, 1, 1, 1}, factor);
       ApplyShade();
     }
   } else {
-    smoothedColor = Blend(smoothedColor, math::Color{1, 1, 1, 1}, factor);
+    shadingState.smoothedColor = Blend(shadingState.smoothedColor, math::Color{1, 1, 1, 1}, factor);
     ApplyShade();
-    shaded = false;
+    shadingState.shaded = false;
   }
 }
 
 void WeaponBehavior::ApplyShade() {
-  for (const WeaponMaterial& slot : materialList)
-    if (render::Material* m = slot.Get()) m->SetColor(render::Material::kMainColor, smoothedColor);
+  for (const WeaponMaterial& slot : shadingState.materialList)
+    if (render::Material* m = slot.Get())
+      m->SetColor(render::Material::kMainColor, shadingState.smoothedColor);
 }
 
 // Without either node the origin keeps its last value.
 void WeaponBehavior::UpdateShotOrigin() {
-  if (shotOrigin) {
-    origin = shotOrigin->transform().position();
-  } else if (muzzleFlash) {
-    const engine::Transform& flash = muzzleFlash->transform();
-    origin = flash.position() - flash.forward() * shotOriginDist;
+  if (geometryConfig.shotOrigin) {
+    geometryState.origin = geometryConfig.shotOrigin->transform().position();
+  } else if (muzzleConfig.muzzleFlash) {
+    const engine::Transform& flash = muzzleConfig.muzzleFlash->transform();
+    geometryState.origin = flash.position() - flash.forward() * geometryConfig.shotOriginDist;
   }
 }
 
 // Weapon sounds follow the time scale: silent at 0, lower in slow motion.
 void WeaponBehavior::UpdatePitch() {
   const float scale = engine().time().timeScale;
-  if (otherfx) otherfx->pitch = scale;
-  if (firefx) {
-    firefx->pitch = firePitch * scale;
-    if (autoFireAsource1) autoFireAsource1->pitch = firefx->pitch;
-    if (autoFireAsource2) autoFireAsource2->pitch = firefx->pitch;
+  if (links.otherfx) links.otherfx->pitch = scale;
+  if (links.firefx) {
+    links.firefx->pitch = scheduleState.firePitch * scale;
+    if (links.autoFireAsource1) links.autoFireAsource1->pitch = links.firefx->pitch;
+    if (links.autoFireAsource2) links.autoFireAsource2->pitch = links.firefx->pitch;
   }
 }
 
 void WeaponBehavior::ChooseMuzzleRenderer() {
   if (ThirdPerson()) {
-    muzzleRendererComponent = TPmuzzleRenderer;
-    if (FPmuzzleRenderer) FPmuzzleRenderer->SetEnabled(false);
+    muzzleState.muzzleRendererComponent = muzzleConfig.TPmuzzleRenderer;
+    if (links.FPmuzzleRenderer) links.FPmuzzleRenderer->SetEnabled(false);
   } else {
-    muzzleRendererComponent = FPmuzzleRenderer;
+    muzzleState.muzzleRendererComponent = links.FPmuzzleRenderer;
   }
 }
 
 // From its start alpha (0.4 to 0.5) the flash is gone in about 0.07 s (6.5 per second), 0.13 s (3.5)
 // or 0.23 s (2).
 void WeaponBehavior::FadeMuzzleFlash(float dt) {
-  render::Renderer* flash = muzzleRendererComponent.Get();
-  if (!muzzleFlash || !flash || !flash->enabled()) return;
-  if (muzzleFlashColor.a > 0) {
-    muzzleFlashColor.a = std::max(muzzleFlashColor.a - muzzleFlashReduction * dt, 0.0f);
-    if (render::Material* m = flash->material()) m->SetColor(kTintColor, muzzleFlashColor);
+  render::Renderer* flash = muzzleState.muzzleRendererComponent.Get();
+  if (!muzzleConfig.muzzleFlash || !flash || !flash->enabled()) return;
+  if (muzzleState.muzzleFlashColor.a > 0) {
+    muzzleState.muzzleFlashColor.a =
+        std::max(muzzleState.muzzleFlashColor.a - muzzleState.muzzleFlashReduction * dt, 0.0f);
+    if (render::Material* m = flash->material()) m->SetColor(kTintColor, muzzleState.muzzleFlashColor);
   } else {
     flash->SetEnabled(false);
   }
@@ -123,8 +127,8 @@ void WeaponBehavior::FadeMuzzleFlash(float dt) {
 // The shot sets the light to 8; it holds for muzzleLightDelay, then dims at muzzleLightReduction per
 // second. Third-person view forces it off every frame.
 void WeaponBehavior::FadeMuzzleLight(float now, float dt) {
-  if (!muzzleLightObj) return;
-  render::Light* light = muzzleLightComponent.Get();
+  if (!muzzleConfig.muzzleLightObj) return;
+  render::Light* light = links.muzzleLightComponent.Get();
   if (!light) return;
   if (ThirdPerson()) {
     light->SetEnabled(false);
@@ -133,7 +137,8 @@ void WeaponBehavior::FadeMuzzleLight(float now, float dt) {
   }
   if (!light->enabled()) return;
   if (light->intensity > 0) {
-    if (now - shootStartTime > muzzleLightDelay) light->intensity -= muzzleLightReduction * dt;
+    if (now - shotState.shootStartTime > muzzleConfig.muzzleLightDelay)
+      light->intensity -= muzzleConfig.muzzleLightReduction * dt;
   }
   if (light->intensity <= 0) light->SetEnabled(false);
 }
@@ -141,28 +146,30 @@ void WeaponBehavior::FadeMuzzleLight(float now, float dt) {
 // Critically damped along the shorter arc, toward the target plus the pivot's animated yaw.
 void WeaponBehavior::SmoothAimAngles() {
   const float step = engine().time().smoothDeltaTime;
-  if (unarmed || !(step > 0)) return;
-  math::Vec3 target{gunAnglesTarget.x, gunAnglesTarget.y + PivotAnimOffsetTarget().y, gunAnglesTarget.z};
+  if (modeConfig.unarmed || !(step > 0)) return;
+  math::Vec3 target{aimConfig.gunAnglesTarget.x, aimConfig.gunAnglesTarget.y + PivotAnimOffsetTarget().y,
+                    aimConfig.gunAnglesTarget.z};
   auto smoothAngle = [step](float current, float goal, float& velocity) {
     float to = current + math::DeltaAngle(current, goal);
     return math::SmoothDamp(current, to, velocity, kAimSmoothTime, step);
   };
-  gunAngles.x = smoothAngle(gunAngles.x, target.x, gunAngleVel.x);
-  gunAngles.y = smoothAngle(gunAngles.y, target.y, gunAngleVel.y);
-  gunAngles.z = smoothAngle(gunAngles.z, target.z, gunAngleVel.z);
-  gameObject().transform().SetLocalEulerAngles(gunAngles);
+  aimState.gunAngles.x = smoothAngle(aimState.gunAngles.x, target.x, aimState.gunAngleVel.x);
+  aimState.gunAngles.y = smoothAngle(aimState.gunAngles.y, target.y, aimState.gunAngleVel.y);
+  aimState.gunAngles.z = smoothAngle(aimState.gunAngles.z, target.z, aimState.gunAngleVel.z);
+  gameObject().transform().SetLocalEulerAngles(aimState.gunAngles);
 }
 
 void WeaponBehavior::Flashlight() {
-  if (!useLight) return;
-  if (spot) {
-    engine::Transform& light = spot->gameObject().transform();
-    fps::ThirdPersonBody* body = PlayerCharacterComponent.Get();
+  if (!lightConfig.useLight) return;
+  if (lightConfig.spot) {
+    engine::Transform& light = lightConfig.spot->gameObject().transform();
+    fps::ThirdPersonBody* body = links.PlayerCharacterComponent.Get();
     if (!ThirdPerson() || Zoomed()) {
-      if (mainCamTransform) light.SetPosition(CamPosition());
-      if (lightBaseObj) {
-        math::Quat facing = lightBaseObj->transform().rotation();
-        if (flipLightFacing) facing = facing * glm::angleAxis(180.0f * math::kDegToRad, math::kUp);
+      if (links.mainCamTransform) light.SetPosition(CamPosition());
+      if (lightConfig.lightBaseObj) {
+        math::Quat facing = lightConfig.lightBaseObj->transform().rotation();
+        if (lightConfig.flipLightFacing)
+          facing = facing * glm::angleAxis(180.0f * math::kDegToRad, math::kUp);
         light.SetRotation(facing);
       }
     } else if (body) {
@@ -171,11 +178,37 @@ void WeaponBehavior::Flashlight() {
       light.SetRotation(b.rotation());
     }
   }
-  fps::InputState* input = InputComponent.Get();
-  if (input && (input->flashlightPress || (useZoomSwitch && input->zoomPress))) {
-    PlayOther(noammoSnd);
-    SetLight(!lightOn);
+  fps::InputState* input = links.InputComponent.Get();
+  if (input && (input->flashlightPress || (lightConfig.useZoomSwitch && input->zoomPress))) {
+    PlayOther(audioConfig.noammoSnd);
+    SetLight(!lightState.lightOn);
   }
+}
+
+// Before the first tick: what shading tints and with what.
+void WeaponBehavior::SetUpShading() {
+  // The tint and the sun from the inventory
+  if (links.PlayerWeaponsComponent) {
+    shadingState.shadeColor = links.PlayerWeaponsComponent->shadeColor;
+    shadingState.sunLightObj = links.PlayerWeaponsComponent->sunLightObj;
+  }
+  // The model's renderers and the materials that shading tints
+  shadingState.meshRenderers.clear();
+  shadingState.materialList.clear();
+  if (modelConfig.weaponMesh)
+    for (render::Renderer* r : modelConfig.weaponMesh->GetComponentsInChildren<render::Renderer>(true)) {
+      shadingState.meshRenderers.emplace_back(r);
+      if (r == shadingConfig.ignoreMeshShading.Get()) continue;
+      for (std::size_t i = 0; i < r->materials.size(); ++i)
+        shadingState.materialList.push_back(WeaponMaterial{r, static_cast<int>(i)});
+    }
+}
+
+void WeaponBehavior::SetLight(bool on) {
+  if (lightConfig.lightConeMesh) lightConfig.lightConeMesh->SetEnabled(on);
+  if (lightConfig.spot) lightConfig.spot->SetEnabled(on);
+  if (lightConfig.point) lightConfig.point->SetEnabled(on);
+  lightState.lightOn = on;
 }
 
 }  // namespace game

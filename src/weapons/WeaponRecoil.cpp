@@ -24,48 +24,48 @@ namespace game {
 
 void WeaponBehavior::WeaponKick() {
   if (ThirdPerson()) return;
-  fps::MovementController* walker = FPSWalkerComponent.Get();
+  fps::MovementController* walker = links.FPSWalkerComponent.Get();
   const bool prone = walker && walker->prone;
   const bool crouched = walker && walker->crouched;
-  if ((Zoomed() || prone) && meleeSwingDelay == 0) {
-    kickUpAmt = kickUp;
-    kickSideAmt = kickSide;
-    kickRollAmt = kickRoll;
+  if ((Zoomed() || prone) && meleeConfig.meleeSwingDelay == 0) {
+    recoilState.kickUpAmt = recoilConfig.kickUp;
+    recoilState.kickSideAmt = recoilConfig.kickSide;
+    recoilState.kickRollAmt = recoilConfig.kickRoll;
   } else {
-    kickRollAmt = kickRoll * 0.5f;
-    const float f = crouched && (horizontal != 0 || vertical != 0) ? 2.75f : 1.75f;
-    kickUpAmt = kickUp * f;
-    kickSideAmt = kickSide * f;
+    recoilState.kickRollAmt = recoilConfig.kickRoll * 0.5f;
+    const float f = crouched && (poseState.horizontal != 0 || poseState.vertical != 0) ? 2.75f : 1.75f;
+    recoilState.kickUpAmt = recoilConfig.kickUp * f;
+    recoilState.kickSideAmt = recoilConfig.kickSide * f;
   }
   engine::Random& random = engine().random();
-  const float side = random.Range(-2 * kickSideAmt, 2 * kickSideAmt);
-  const float up = random.Range(1.5f * kickUpAmt, 2 * kickUpAmt);
+  const float side = random.Range(-2 * recoilState.kickSideAmt, 2 * recoilState.kickSideAmt);
+  const float up = random.Range(1.5f * recoilState.kickUpAmt, 2 * recoilState.kickUpAmt);
   // Camera kick
-  if (mainCamTransform) {
-    engine::Transform& cam = mainCamTransform->transform();
+  if (links.mainCamTransform) {
+    engine::Transform& cam = links.mainCamTransform->transform();
     const math::Vec3 angles = cam.localEulerAngles();
-    kickRotation = math::Euler(angles.x - up, angles.y - side, angles.z);
-    cam.localRotation = math::Slerp(cam.localRotation, kickRotation, 0.1f);
+    recoilState.kickRotation = math::Euler(angles.x - up, angles.y - side, angles.z);
+    cam.localRotation = math::Slerp(cam.localRotation, recoilState.kickRotation, 0.1f);
   }
   // View climb
-  fps::MouseLook* look = MouseLookComponent.Get();
-  if (!useViewClimb || DeadZoneAiming() || !look) return;
+  fps::MouseLook* look = links.MouseLookComponent.Get();
+  if (!recoilConfig.useViewClimb || DeadZoneAiming() || !look) return;
   float growth = 1;
-  if (useRecoilIncrease) {
-    if (bulletsJustFired > shotsBeforeRecoil && !prone)
-      growth =
-          std::pow(static_cast<float>(bulletsJustFired - shotsBeforeRecoil + 1), 1.2f / viewKickIncrease);
+  if (recoilConfig.useRecoilIncrease) {
+    if (shotState.bulletsJustFired > recoilConfig.shotsBeforeRecoil && !prone)
+      growth = std::pow(static_cast<float>(shotState.bulletsJustFired - recoilConfig.shotsBeforeRecoil + 1),
+                        1.2f / recoilConfig.viewKickIncrease);
     else
       growth = prone ? 0.5f : 1.2f;
   }
-  if (viewClimbUp > 0) {
-    float climb = up * 0.125f * viewClimbUp;
-    if (useRecoilIncrease) climb *= growth / 6;
+  if (recoilConfig.viewClimbUp > 0) {
+    float climb = up * 0.125f * recoilConfig.viewClimbUp;
+    if (recoilConfig.useRecoilIncrease) climb *= growth / 6;
     look->recoilY += climb;
   }
-  if (viewClimbSide > 0 || viewClimbRight > 0) {
-    float climb = viewClimbRight + side * 0.25f * viewClimbSide;
-    if (useRecoilIncrease) climb *= growth * 0.5f;
+  if (recoilConfig.viewClimbSide > 0 || recoilConfig.viewClimbRight > 0) {
+    float climb = recoilConfig.viewClimbRight + side * 0.25f * recoilConfig.viewClimbSide;
+    if (recoilConfig.useRecoilIncrease) climb *= growth * 0.5f;
     look->recoilX += climb;
   }
 }
@@ -73,32 +73,38 @@ void WeaponBehavior::WeaponKick() {
 void WeaponBehavior::RollModel() {
   const float now = Now();
   const float step = engine().time().smoothDeltaTime;
-  const bool canBackstab = FPSPlayerComponent && FPSPlayerComponent->canBackstab;
+  const bool canBackstab = links.FPSPlayerComponent && links.FPSPlayerComponent->canBackstab;
   float target = 0;
-  if (now > shootStartTime + fireRate) {
-    if (zoomIsBlock && Zoomed())
-      target = canBackstab ? backstabRoll : blockRoll;
+  if (now > shotState.shootStartTime + shotConfig.fireRate) {
+    if (viewConfig.zoomIsBlock && Zoomed())
+      target = canBackstab ? viewConfig.backstabRoll : viewConfig.blockRoll;
     else
-      target = canBackstab ? backstabRoll : 0;
+      target = canBackstab ? viewConfig.backstabRoll : 0;
   }
-  weapRollAmt = target;
+  rollState.weapRollAmt = target;
   {
-    float to = weapRollAmtSmoothed + math::DeltaAngle(weapRollAmtSmoothed, weapRollAmt);
-    weapRollAmtSmoothed = math::SmoothDamp(weapRollAmtSmoothed, to, rollAngleVel, 0.1f, step);
+    float to = rollState.weapRollAmtSmoothed +
+               math::DeltaAngle(rollState.weapRollAmtSmoothed, rollState.weapRollAmt);
+    rollState.weapRollAmtSmoothed =
+        math::SmoothDamp(rollState.weapRollAmtSmoothed, to, rollState.rollAngleVel, 0.1f, step);
   }
-  const float strafe = FPSWalkerComponent ? FPSWalkerComponent->inputX : 0.0f;
-  strafeSmoothed = math::Lerp(strafeSmoothed, strafe, step * 7);
-  rollRot = initialRollAngle + weapRollAmtSmoothed + SwaySide() * rollSwayAmt + PivotAnimOffsetTarget().z -
-            strafeSmoothed * strafeRoll - WeapAngleAnim().z * BobAngleAmountZ();
-  if (!weaponMesh) return;
-  engine::Transform& model = weaponMesh->transform();
-  rollNeutralAngle = math::DeltaAngle(model.localEulerAngles().z, rollRot);
-  if (Zoomed() && !zoomIsBlock)
-    model.localPosition = math::MoveTowards(model.localPosition, weaponMeshInitalPos, step * 0.05f);
-  engine::GameObject* pivotObject = muzzleFlash ? muzzleFlash.Get() : shotOrigin.Get();
+  const float strafe = links.FPSWalkerComponent ? links.FPSWalkerComponent->inputX : 0.0f;
+  rollState.strafeSmoothed = math::Lerp(rollState.strafeSmoothed, strafe, step * 7);
+  rollState.rollRot = rollState.initialRollAngle + rollState.weapRollAmtSmoothed +
+                      SwaySide() * viewConfig.rollSwayAmt + PivotAnimOffsetTarget().z -
+                      rollState.strafeSmoothed * viewConfig.strafeRoll -
+                      WeapAngleAnim().z * BobAngleAmountZ();
+  if (!modelConfig.weaponMesh) return;
+  engine::Transform& model = modelConfig.weaponMesh->transform();
+  rollState.rollNeutralAngle = math::DeltaAngle(model.localEulerAngles().z, rollState.rollRot);
+  if (Zoomed() && !viewConfig.zoomIsBlock)
+    model.localPosition =
+        math::MoveTowards(model.localPosition, modelState.weaponMeshInitalPos, step * 0.05f);
+  engine::GameObject* pivotObject =
+      muzzleConfig.muzzleFlash ? muzzleConfig.muzzleFlash.Get() : geometryConfig.shotOrigin.Get();
   if (!pivotObject) return;
   const math::Vec3 pivot = pivotObject->transform().position();
-  const math::Quat turn = glm::angleAxis(rollNeutralAngle * math::kDegToRad, model.forward());
+  const math::Quat turn = glm::angleAxis(rollState.rollNeutralAngle * math::kDegToRad, model.forward());
   const math::Vec3 position = model.position();
   model.SetRotation(glm::normalize(turn * model.rotation()));
   model.SetPosition(pivot + turn * (position - pivot));

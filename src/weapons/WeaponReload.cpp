@@ -23,41 +23,43 @@
 namespace game {
 
 bool WeaponBehavior::CheckForReload() {
-  if (Reloading() || ammo <= 0 || !doReload || bulletsLeft >= bulletsPerClip) return false;
-  if (Now() - shootStartTime <= fireRate || FireHeld()) return false;
-  sprintReloadState = true;
+  if (Reloading() || ammoState.ammo <= 0 || !modeConfig.doReload ||
+      ammoState.bulletsLeft >= ammoConfig.bulletsPerClip)
+    return false;
+  if (Now() - shotState.shootStartTime <= shotConfig.fireRate || FireHeld()) return false;
+  reloadState.sprintReloadState = true;
   StartReload();
   return true;
 }
 
 engine::Sequence WeaponBehavior::Reload() {
-  fps::MovementController* walker = FPSWalkerComponent.Get();
-  const bool magazine = bulletsToReload == bulletsPerClip;
-  if (meleeActive || HideWeapon() || engine().time().timeSinceLevelLoad <= 2.0) co_return;
+  fps::MovementController* walker = links.FPSWalkerComponent.Get();
+  const bool magazine = ammoConfig.bulletsToReload == ammoConfig.bulletsPerClip;
+  if (meleeState.meleeActive || HideWeapon() || engine().time().timeSinceLevelLoad <= 2.0) co_return;
   // No reserve, or a hard sprint that may not reload
-  if (ammo <= 0) co_return;
-  if (walker && walker->sprintActive && (std::abs(horizontal) > 0.75f || std::abs(vertical) > 0.75f) &&
+  if (ammoState.ammo <= 0) co_return;
+  if (walker && walker->sprintActive &&
+      (std::abs(poseState.horizontal) > 0.75f || std::abs(poseState.vertical) > 0.75f) &&
       !walker->sprintCancel && !walker->reloadWhileSprinting)
     co_return;
   // Every reload step drops the scope
-  if (FPSPlayerComponent) FPSPlayerComponent->zoomed = false;
+  if (links.FPSPlayerComponent) links.FPSPlayerComponent->zoomed = false;
   if (magazine) {
-    if (otherfx) {
-      otherfx->volume = 1;
-      otherfx->clip = reloadSnd;
-      otherfx->Play();
+    if (links.otherfx) {
+      links.otherfx->volume = 1;
+      links.otherfx->clip = audioConfig.reloadSnd;
+      links.otherfx->Play();
     }
-    const char* camReload = PistolSprintAnim                                              ? "CamReloadPistol"
+    const char* camReload = viewConfig.PistolSprintAnim                                   ? "CamReloadPistol"
                             : weaponNumber == 5 || weaponNumber == 6 || weaponNumber == 7 ? "CamReloadAK47"
                                                                                           : "CamReloadMP5";
     CameraTrigger(1, camReload);
-    Trigger(WeaponAnimatorComponent.Get(), "Reload");
+    Trigger(links.WeaponAnimatorComponent.Get(), "Reload");
   }
   SetReloading(true);
-  reloadStartTime = Now();
-  burstState = false;
-  burstShotsFired = 0;
-  if (magazine || bulletsReloaded > 0) co_await engine::WaitSeconds{reloadTime};
+  reloadState.reloadStartTime = Now();
+  modeState.EndBurst();
+  if (magazine || reloadState.bulletsReloaded > 0) co_await engine::WaitSeconds{reloadConfig.reloadTime};
   if (magazine) {
     SetReloading(false);
     MagazineTransfer();
@@ -67,93 +69,96 @@ engine::Sequence WeaponBehavior::Reload() {
 }
 
 void WeaponBehavior::MagazineTransfer() {
-  bulletsNeeded = bulletsPerClip - bulletsLeft;
-  if (ammo < bulletsNeeded) {
-    bulletsLeft += ammo;
-    ammo = 0;
+  reloadState.bulletsNeeded = ammoConfig.bulletsPerClip - ammoState.bulletsLeft;
+  if (ammoState.ammo < reloadState.bulletsNeeded) {
+    ammoState.bulletsLeft += ammoState.ammo;
+    ammoState.ammo = 0;
   } else {
-    ammo -= bulletsNeeded;
-    bulletsLeft = bulletsPerClip;
+    ammoState.ammo -= reloadState.bulletsNeeded;
+    ammoState.bulletsLeft = ammoConfig.bulletsPerClip;
   }
 }
 
 void WeaponBehavior::SingleShellTransfer(float now) {
-  fps::MovementController* walker = FPSWalkerComponent.Get();
+  fps::MovementController* walker = links.FPSWalkerComponent.Get();
   const bool prone = walker && walker->prone;
   // A step that inserts nothing would start the next step at once, for ever.
-  if (bulletsToReload <= 0) {
+  if (ammoConfig.bulletsToReload <= 0) {
     SetReloading(false);
-    bulletsReloaded = 0;
+    reloadState.bulletsReloaded = 0;
     return;
   }
-  bulletsNeeded = bulletsPerClip - bulletsLeft;
-  if (bulletsNeeded < bulletsToReload) {
-    if (ammo < bulletsNeeded) {
-      bulletsLeft += ammo;
-      ammo = 0;
+  reloadState.bulletsNeeded = ammoConfig.bulletsPerClip - ammoState.bulletsLeft;
+  if (reloadState.bulletsNeeded < ammoConfig.bulletsToReload) {
+    if (ammoState.ammo < reloadState.bulletsNeeded) {
+      ammoState.bulletsLeft += ammoState.ammo;
+      ammoState.ammo = 0;
     } else {
-      bulletsLeft = bulletsPerClip;
-      ammo -= bulletsNeeded;
-      bulletsReloaded += bulletsToReload;
+      ammoState.bulletsLeft = ammoConfig.bulletsPerClip;
+      ammoState.ammo -= reloadState.bulletsNeeded;
+      reloadState.bulletsReloaded += ammoConfig.bulletsToReload;
     }
-  } else if (ammo < bulletsToReload) {
-    bulletsLeft += ammo;
-    ammo = 0;
+  } else if (ammoState.ammo < ammoConfig.bulletsToReload) {
+    ammoState.bulletsLeft += ammoState.ammo;
+    ammoState.ammo = 0;
   } else {
-    bulletsLeft += bulletsToReload;
-    ammo -= bulletsToReload;
-    bulletsReloaded += bulletsToReload;
+    ammoState.bulletsLeft += ammoConfig.bulletsToReload;
+    ammoState.ammo -= ammoConfig.bulletsToReload;
+    reloadState.bulletsReloaded += ammoConfig.bulletsToReload;
   }
   // The magazine was already full
-  if (bulletsNeeded <= 0) {
+  if (reloadState.bulletsNeeded <= 0) {
     SetReloading(false);
-    bulletsReloaded = 0;
+    reloadState.bulletsReloaded = 0;
     return;
   }
   // The next step; its first step runs here and may set the reloading flag again
   StartReload();
-  Trigger(WeaponAnimatorComponent.Get(), "Reload");
-  CameraTrigger(CameraAnimatorComponent ? CameraAnimatorComponent->speed : 1, "CamReloadSingle");
-  if (bulletsToReload < bulletsNeeded && ammo > 0) {
+  Trigger(links.WeaponAnimatorComponent.Get(), "Reload");
+  CameraTrigger(links.CameraAnimatorComponent ? links.CameraAnimatorComponent->speed : 1, "CamReloadSingle");
+  if (ammoConfig.bulletsToReload < reloadState.bulletsNeeded && ammoState.ammo > 0) {
     // More insertions follow
-    if (otherfx) otherfx->clip = reloadSnd;
-    if (!prone && PlayerModelAnim) PlayerModelAnim->SetTrigger("ReloadSingle");
+    if (links.otherfx) links.otherfx->clip = audioConfig.reloadSnd;
+    if (!prone && modelConfig.PlayerModelAnim) modelConfig.PlayerModelAnim->SetTrigger("ReloadSingle");
   } else {
     // The last insertion
-    if (otherfx) otherfx->clip = reloadLastSnd;
-    Trigger(WeaponAnimatorComponent.Get(), "Neutral");
-    if (!prone && PlayerModelAnim) {
-      PlayerModelAnim->SetTrigger("ReloadLast");
-      if (tpUseShotgunAnims && tpShotgunAnim) tpShotgunAnim->SetTrigger("Pump");
+    if (links.otherfx) links.otherfx->clip = audioConfig.reloadLastSnd;
+    Trigger(links.WeaponAnimatorComponent.Get(), "Neutral");
+    if (!prone && modelConfig.PlayerModelAnim) {
+      modelConfig.PlayerModelAnim->SetTrigger("ReloadLast");
+      if (viewConfig.tpUseShotgunAnims && modelConfig.tpShotgunAnim)
+        modelConfig.tpShotgunAnim->SetTrigger("Pump");
     }
-    reloadLastStartTime = now;
+    reloadState.reloadLastStartTime = now;
     SetReloading(false);
   }
-  if (otherfx) {
+  if (links.otherfx) {
     const float scale = engine().time().timeScale;
-    otherfx->volume = 1;
-    otherfx->pitch = engine().random().Range(0.95f * scale, scale);
-    if (!otherfx->clip.empty()) otherfx->PlayOneShot(otherfx->clip, 1.0f / otherfx->volume);
+    links.otherfx->volume = 1;
+    links.otherfx->pitch = engine().random().Range(0.95f * scale, scale);
+    if (!links.otherfx->clip.empty())
+      links.otherfx->PlayOneShot(links.otherfx->clip, 1.0f / links.otherfx->volume);
   }
-  reloadEndTime = now;
+  reloadState.reloadEndTime = now;
 }
 
 void WeaponBehavior::ReloadCancel(float now) {
-  const bool magazine = bulletsToReload == bulletsPerClip;
+  const bool magazine = ammoConfig.bulletsToReload == ammoConfig.bulletsPerClip;
   SetReloading(false);
   StopSequence("Reload");
   if (!magazine) {
-    bulletsReloaded = 0;
-    reloadStartTime = reloadEndTime = reloadLastStartTime = -16;
+    reloadState.bulletsReloaded = 0;
+    reloadState.reloadStartTime = reloadState.reloadEndTime = reloadState.reloadLastStartTime = -16;
   }
   CameraTrigger(1, "CamIdle");
-  if (magazine && now > reloadStartTime + reloadTime * 0.5f && !sprintReloadState) {
+  if (magazine && now > reloadState.reloadStartTime + reloadConfig.reloadTime * 0.5f &&
+      !reloadState.sprintReloadState) {
     // Far enough along: the magazine goes in
     MagazineTransfer();
-    sprintReloadState = true;
+    reloadState.sprintReloadState = true;
   } else {
-    if (otherfx) otherfx->clip.clear();
-    if (magazine) Trigger(WeaponAnimatorComponent.Get(), "Reload");
+    if (links.otherfx) links.otherfx->clip.clear();
+    if (magazine) Trigger(links.WeaponAnimatorComponent.Get(), "Reload");
   }
 }
 

@@ -13,10 +13,10 @@ class WeaponControlTest : public WeaponFixture {
     Load(config);
     RunSeconds(0.5f);
   }
-  int Fired(int before) const { return before - rifle_->bulletsLeft; }
+  int Fired(int before) const { return before - rifle_->ammoState.bulletsLeft; }
   // Holds fire for `seconds`, then releases it for a few frames; returns the shots fired.
   int HoldFor(float seconds) {
-    const int before = rifle().bulletsLeft;
+    const int before = rifle().ammoState.bulletsLeft;
     Hold(true);
     RunSeconds(seconds);
     NoInput();
@@ -39,9 +39,9 @@ TEST_F(WeaponControlTest, AutomaticFiresWhileHeldAtTheFireRate) {
   // 0.8 × fireRate apart at the soonest, never more than one a frame.
   EXPECT_GE(shots, 9);
   EXPECT_LE(shots, 13);
-  const int after = rifle().bulletsLeft;
+  const int after = rifle().ammoState.bulletsLeft;
   Run(30);
-  EXPECT_EQ(rifle().bulletsLeft, after) << "released: no more shots";
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, after) << "released: no more shots";
 }
 
 TEST_F(WeaponControlTest, SemiAutomaticFiresOncePerPress) {
@@ -53,10 +53,10 @@ TEST_F(WeaponControlTest, SemiAutomaticFiresOncePerPress) {
 TEST_F(WeaponControlTest, BurstFiresItsShotsOncePerPress) {
   Ready({{"fireRate", 0.1}, {"burstFire", true}, {"burstShots", 3}});
   EXPECT_EQ(HoldFor(1.5f), 3);
-  EXPECT_FALSE(rifle().burstState);
+  EXPECT_FALSE(rifle().modeState.burstState);
   EXPECT_EQ(HoldFor(1.0f), 3);
   // A tap fires the whole burst.
-  const int before = rifle().bulletsLeft;
+  const int before = rifle().ammoState.bulletsLeft;
   input::ScriptedInput s;
   s.fire = true;
   Input(s);
@@ -74,19 +74,19 @@ TEST_F(WeaponControlTest, TheFireModeSwitchCyclesSemiBurstAuto) {
   };
   for (Step expected : {Step{false, true, 6.5f}, Step{false, false, 3.5f}, Step{true, false, 3.5f}}) {
     PressFireMode();
-    EXPECT_EQ(rifle().semiAuto, expected.semi);
-    EXPECT_EQ(rifle().burstFire, expected.burst);
-    EXPECT_FLOAT_EQ(rifle().muzzleFlashReduction, expected.reduction);
+    EXPECT_EQ(rifle().modeState.semiAuto, expected.semi);
+    EXPECT_EQ(rifle().modeState.burstFire, expected.burst);
+    EXPECT_FLOAT_EQ(rifle().muzzleState.muzzleFlashReduction, expected.reduction);
   }
 }
 
 TEST_F(WeaponControlTest, WithoutBurstAndAutoTheSwitchAlternatesSemiAndAuto) {
   Ready({{"fireModeSelectable", true}, {"semiAuto", false}});
   PressFireMode();
-  EXPECT_TRUE(rifle().semiAuto);
+  EXPECT_TRUE(rifle().modeState.semiAuto);
   PressFireMode();
-  EXPECT_FALSE(rifle().semiAuto);
-  EXPECT_FALSE(rifle().burstFire);
+  EXPECT_FALSE(rifle().modeState.semiAuto);
+  EXPECT_FALSE(rifle().modeState.burstFire);
 }
 
 TEST_F(WeaponControlTest, AModeSwitchWaitsForTheWeaponsOwnAnimationAndOneHeldPressCounts) {
@@ -97,17 +97,17 @@ TEST_F(WeaponControlTest, AModeSwitchWaitsForTheWeaponsOwnAnimationAndOneHeldPre
   idle.loop = false;
   auto* own = rifle().gameObject().AddComponent<anim::Animator>();
   own->controller.states.push_back(idle);
-  rifle().AnimatorComponent = own;
+  rifle().links.AnimatorComponent = own;
   Run(1);
   input::ScriptedInput s;
   s.fireMode = true;
   Input(s);
   RunSeconds(0.3f);
-  EXPECT_TRUE(rifle().semiAuto) << "held before 0.65 of the animation";
+  EXPECT_TRUE(rifle().modeState.semiAuto) << "held before 0.65 of the animation";
   RunSeconds(0.6f);
-  EXPECT_FALSE(rifle().semiAuto) << "takes effect once the animation is past 0.65";
+  EXPECT_FALSE(rifle().modeState.semiAuto) << "takes effect once the animation is past 0.65";
   RunSeconds(0.5f);
-  EXPECT_FALSE(rifle().semiAuto) << "one change per press";
+  EXPECT_FALSE(rifle().modeState.semiAuto) << "one change per press";
   NoInput();
   Run(2);
 }
@@ -116,13 +116,13 @@ TEST_F(WeaponControlTest, PausedInputDoesNothingButTheAimRayKeepsLooking) {
   Ready({{"fireRate", 0.1}});
   fps::DamageReceiver* enemy = Enemy({0, 1.7f, 10});
   (void)enemy;
-  rifle().autoFireMode = true;
+  rifle().autoFireState.autoFireMode = true;
   eng.SetTimeScale(0);
-  const int before = rifle().bulletsLeft;
+  const int before = rifle().ammoState.bulletsLeft;
   Hold(true);
   Run(20);
   EXPECT_EQ(Fired(before), 0);
-  EXPECT_TRUE(rifle().autoFire) << "the aim ray rests on flesh";
+  EXPECT_TRUE(rifle().autoFireState.autoFire) << "the aim ray rests on flesh";
   NoInput();
   eng.SetTimeScale(1);
 }
@@ -130,17 +130,17 @@ TEST_F(WeaponControlTest, PausedInputDoesNothingButTheAimRayKeepsLooking) {
 TEST_F(WeaponControlTest, AutoFireShootsWhileTheAimRayRestsOnFlesh) {
   store::DefaultStore().SetInt("AutoFireMode", 3);
   Ready({{"fireRate", 0.1}, {"semiAuto", true}});
-  EXPECT_TRUE(rifle().autoFireMode) << "read on activation";
+  EXPECT_TRUE(rifle().autoFireState.autoFireMode) << "read on activation";
   Run(10);
-  EXPECT_FALSE(rifle().autoFire);
-  const int before = rifle().bulletsLeft;
+  EXPECT_FALSE(rifle().autoFireState.autoFire);
+  const int before = rifle().ammoState.bulletsLeft;
   engine::GameObject* enemy = &Enemy({0, 1.7f, 10})->gameObject();
   Run(30);
-  EXPECT_TRUE(rifle().autoFire);
+  EXPECT_TRUE(rifle().autoFireState.autoFire);
   EXPECT_EQ(Fired(before), 1) << "semi-automatic: once per contact";
   enemy->SetActive(false);
   Run(5);
-  EXPECT_FALSE(rifle().autoFire);
+  EXPECT_FALSE(rifle().autoFireState.autoFire);
   enemy->SetActive(true);
   physics::Physics(eng).SyncTransforms();
   Run(30);
@@ -151,11 +151,11 @@ TEST_F(WeaponControlTest, AnEmptyMagazineReloadsByItselfWithReserve) {
   Ready({{"bulletsLeft", 1}, {"ammo", 40}, {"fireRate", 0.1}, {"reloadTime", 0.5}});
   RunSeconds(2);  // reloads need 2 s of level
   HoldFor(0.2f);
-  ASSERT_EQ(rifle().bulletsLeft, 0);
+  ASSERT_EQ(rifle().ammoState.bulletsLeft, 0);
   ASSERT_TRUE(RunUntil([&] { return rifle().Reloading(); }, 30));
   ASSERT_TRUE(RunUntil([&] { return !rifle().Reloading(); }, 60));
-  EXPECT_EQ(rifle().bulletsLeft, 30);
-  EXPECT_EQ(rifle().ammo, 10);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 30);
+  EXPECT_EQ(rifle().ammoState.ammo, 10);
 }
 
 // A click, a finger on FIRE or a key that goes down and up between two frames pulls the trigger exactly
@@ -191,12 +191,12 @@ TEST_P(QuickTapTest, APressReleasedWithinOneFrameFiresOnce) {
   const auto [source, semiAuto] = GetParam();
   Load({{"fireRate", 0.1}, {"semiAuto", semiAuto}});
   RunSeconds(0.5f);
-  const int before = rifle().bulletsLeft;
+  const int before = rifle().ammoState.bulletsLeft;
   Tap(source);
   Run(1);
-  EXPECT_EQ(before - rifle().bulletsLeft, 1) << "the tap fires in its own frame";
+  EXPECT_EQ(before - rifle().ammoState.bulletsLeft, 1) << "the tap fires in its own frame";
   RunSeconds(0.5f);
-  EXPECT_EQ(before - rifle().bulletsLeft, 1) << "and only once";
+  EXPECT_EQ(before - rifle().ammoState.bulletsLeft, 1) << "and only once";
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseTouchKey, QuickTapTest,

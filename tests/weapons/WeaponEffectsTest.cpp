@@ -31,19 +31,19 @@ TEST_F(WeaponEffectsTest, EachShotEjectsAShellFromTheFirstPersonPoint) {
   Load({{"semiAuto", true}, {"shellEjectPosition", std::string(kHolder) + "/Rifle/Mesh/Muzzle"}});
   ShellPool();
   RunSeconds(0.5f);
-  ASSERT_TRUE(rifle().spawnShell) << "quality 5";
+  ASSERT_TRUE(rifle().shellConfig.spawnShell) << "quality 5";
   Hold(true);
   Run(1);
   NoInput();
-  engine::GameObject* shell = rifle().shell.Get();
+  engine::GameObject* shell = rifle().shellState.shell.Get();
   ASSERT_NE(shell, nullptr);
   EXPECT_TRUE(shell->activeInHierarchy());
-  EXPECT_EQ(shell->parent(), rifle().shellEjectPosition->parent());
+  EXPECT_EQ(shell->parent(), rifle().shellConfig.shellEjectPosition->parent());
   auto* ejector = shell->GetComponent<fps::ShellEjector>();
   ASSERT_NE(ejector, nullptr);
   EXPECT_TRUE(ejector->running);
   EXPECT_EQ(ejector->weapon.Get(), &rifle());
-  const math::Vec3 d = rifle().shellEjectDirection;
+  const math::Vec3 d = rifle().shellState.shellEjectDirection;
   EXPECT_GE(d.x, 0.7f);
   EXPECT_LE(d.x, 1.1f);
   EXPECT_GE(d.y, 0.45f);
@@ -61,10 +61,10 @@ TEST_F(WeaponEffectsTest, SustainedFireStartsOneBarrelSmokeTrail) {
   smoke->emissionRate = 2;
   smoke->maxParticles = 1000;
   smokeObject->SetActive(true);
-  rifle().barrelSmokeParticles = smoke;
+  rifle().smokeConfig.barrelSmokeParticles = smoke;
   RunSeconds(0.5f);
   Hold(true);
-  ASSERT_TRUE(RunUntil([&] { return rifle().barrelSmokeActive; }, 60));
+  ASSERT_TRUE(RunUntil([&] { return rifle().smokeState.barrelSmokeActive; }, 60));
   Run(10);
   EXPECT_TRUE(rifle().IsSequenceRunning("BarrelSmoke"));
   NoInput();
@@ -73,7 +73,7 @@ TEST_F(WeaponEffectsTest, SustainedFireStartsOneBarrelSmokeTrail) {
   RunSeconds(0.6f);
   EXPECT_GT(smoke->particleCount(), 0);
   RunSeconds(1.5f);
-  EXPECT_FALSE(rifle().barrelSmokeActive);
+  EXPECT_FALSE(rifle().smokeState.barrelSmokeActive);
 }
 
 TEST_F(WeaponEffectsTest, EveryPelletOfAShotgunDrawsItsOwnTracer) {

@@ -14,13 +14,13 @@ class WeaponFiringTest : public WeaponFixture {
   // Holds fire for `frames` frames and returns the booking (lastFireTime) of every shot.
   std::vector<double> Bookings(int frames) {
     std::vector<double> booked;
-    int loaded = rifle().bulletsLeft;
+    int loaded = rifle().ammoState.bulletsLeft;
     Hold(true);
     for (int i = 0; i < frames; ++i) {
       Run(1);
-      if (rifle().bulletsLeft != loaded) {
-        loaded = rifle().bulletsLeft;
-        booked.push_back(rifle().lastFireTime);
+      if (rifle().ammoState.bulletsLeft != loaded) {
+        loaded = rifle().ammoState.bulletsLeft;
+        booked.push_back(rifle().scheduleState.lastFireTime);
       }
     }
     NoInput();
@@ -37,13 +37,13 @@ TEST_F(WeaponFiringTest, ShotSoundsAreBookedOnTheAudioClockAFireIntervalApart) {
   RunSeconds(0.5f);
   std::vector<double> booked = Bookings(60);
   ASSERT_GE(booked.size(), 8u);
-  EXPECT_FALSE(rifle().audioDisabled);
+  EXPECT_FALSE(rifle().scheduleState.audioDisabled);
   for (std::size_t i = 1; i < booked.size(); ++i)
     EXPECT_NEAR(booked[i] - booked[i - 1], 0.097, 1e-6) << "shot " << i;
   // Bookings are never more than the look-ahead ahead of the clock.
-  EXPECT_LE(booked.back() - audio().dspTime(), rifle().schedulingTime + 0.097);
-  EXPECT_NE(rifle().firefx->state(), audio::VoiceState::kStopped);
-  EXPECT_NE(rifle().autoFireAsource2->state(), audio::VoiceState::kStopped);
+  EXPECT_LE(booked.back() - audio().dspTime(), rifle().audioConfig.schedulingTime + 0.097);
+  EXPECT_NE(rifle().links.firefx->state(), audio::VoiceState::kStopped);
+  EXPECT_NE(rifle().links.autoFireAsource2->state(), audio::VoiceState::kStopped);
 }
 
 // A weapon firing at 0.3 s a shot or slower, or a clock that has not moved since it was last sampled
@@ -54,7 +54,7 @@ TEST_F(WeaponFiringTest, AStoppedAudioClockPacesOnGameTime) {
   RunSeconds(2.5f);
   std::vector<double> booked = Bookings(60);
   ASSERT_GE(booked.size(), 5u);
-  EXPECT_TRUE(rifle().audioDisabled);
+  EXPECT_TRUE(rifle().scheduleState.audioDisabled);
   EXPECT_GT(booked.front(), audio().dspTime() + 2) << "booked in game time, not on the stopped clock";
   for (std::size_t i = 1; i < booked.size(); ++i)
     EXPECT_NEAR(booked[i] - booked[i - 1], 0.1, 1e-5);
@@ -66,7 +66,7 @@ TEST_F(WeaponFiringTest, ASlowGunPacesOnGameTime) {
   RunSeconds(0.5f);
   std::vector<double> booked = Bookings(120);
   ASSERT_GE(booked.size(), 3u);
-  EXPECT_TRUE(rifle().audioDisabled);
+  EXPECT_TRUE(rifle().scheduleState.audioDisabled);
   for (std::size_t i = 1; i < booked.size(); ++i)
     EXPECT_NEAR(booked[i] - booked[i - 1], 0.35, 1e-5);
 }
@@ -76,8 +76,8 @@ TEST_F(WeaponFiringTest, ASlowGunPacesOnGameTime) {
 TEST_F(WeaponFiringTest, SpreadGrowsWithConsecutiveShotsUnderRecoilIncrease) {
   Load({{"shotSpread", 0.1}});
   auto spread = [&](bool increase, int justFired) {
-    rifle().useRecoilIncrease = increase;
-    rifle().bulletsJustFired = justFired;
+    rifle().recoilConfig.useRecoilIncrease = increase;
+    rifle().shotState.bulletsJustFired = justFired;
     eng.random().Seed(42);
     math::Vec3 world = rifle().SprayDirection();
     math::Vec3 local = glm::inverse(rifle().gameObject().transform().rotation()) * world;
@@ -101,12 +101,12 @@ TEST_F(WeaponFiringTest, ZoomedAndCrouchedNarrowTheSpread) {
   Load({{"shotSpread", 0.3}, {"fireModeSelectable", true}});
   auto amount = [&] {
     rifle().SprayDirection();
-    return rifle().shotSpreadAmt;
+    return rifle().shotState.shotSpreadAmt;
   };
   EXPECT_FLOAT_EQ(amount(), 0.3f);
   controller->zoomed = true;
   EXPECT_FLOAT_EQ(amount(), 0.1f);
-  rifle().semiAuto = true;
+  rifle().modeState.semiAuto = true;
   EXPECT_FLOAT_EQ(amount(), 0.06f);
   controller->zoomed = false;
   EXPECT_FLOAT_EQ(amount(), 0.15f);
@@ -123,7 +123,7 @@ TEST_F(WeaponFiringTest, AShotgunTakesOneCartridgeAndCastsEveryPellet) {
   Run(2);
   NoInput();
   Run(2);
-  EXPECT_EQ(rifle().bulletsLeft, 7);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 7);
   EXPECT_EQ(effects->impacts - impacts, 8);
 }
 

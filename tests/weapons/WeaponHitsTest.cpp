@@ -23,9 +23,9 @@ TEST_F(WeaponHitsTest, AShotgunBlastShowsThreeBloodImpactsButDamagesEightTimes) 
   fps::DamageReceiver* enemy = Enemy({0, 1.7f, 10}, {3, 3, 1}, 1000);
   const int impacts = effects->impacts;
   Shoot();
-  EXPECT_EQ(rifle().bulletsLeft, 7);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 7);
   EXPECT_FLOAT_EQ(enemy->hitPoints, 1000 - 8 * 10);
-  EXPECT_EQ(rifle().hitCount, 8);
+  EXPECT_EQ(rifle().hitState.hitCount, 8);
   EXPECT_EQ(effects->impacts - impacts, 3);
   EXPECT_EQ(effects->lastSurface, fps::ImpactEffects::Surface::Flesh);
   EXPECT_GE(controller->hitTime, 0) << "the hit notice";

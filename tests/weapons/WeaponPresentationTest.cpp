@@ -8,8 +8,8 @@ namespace {
 
 class WeaponPresentationTest : public WeaponFixture {
  protected:
-  render::Renderer& Flash() { return *rifle().FPmuzzleRenderer; }
-  render::Light& Light() { return *rifle().muzzleLightComponent; }
+  render::Renderer& Flash() { return *rifle().links.FPmuzzleRenderer; }
+  render::Light& Light() { return *rifle().links.muzzleLightComponent; }
   float FlashAlpha() { return Flash().material()->GetColor("_TintColor")->a; }
   void ShootOnce() {
     Hold(true);
@@ -25,9 +25,9 @@ TEST_F(WeaponPresentationTest, TheMuzzleFlashAndLightFadeAfterAShot) {
   RunSeconds(0.5f);
   EXPECT_FALSE(Flash().enabled()) << "off until the first shot";
   EXPECT_FALSE(Light().enabled());
-  EXPECT_FLOAT_EQ(rifle().muzzleFlashReduction, 3.5f);
+  EXPECT_FLOAT_EQ(rifle().muzzleState.muzzleFlashReduction, 3.5f);
   ShootOnce();
-  const float shot = rifle().shootStartTime;
+  const float shot = rifle().shotState.shootStartTime;
   ASSERT_TRUE(Flash().enabled());
   const float alpha = FlashAlpha();
   EXPECT_GE(alpha, 0.4f);
@@ -56,15 +56,15 @@ TEST_F(WeaponPresentationTest, ThirdPersonViewForcesTheMuzzleLightOff) {
 
 TEST_F(WeaponPresentationTest, ThirdPersonViewShrinksTheModelAndRestoresItsExactScale) {
   Load({{"meshScale", {1, 2, 0.5}}});
-  engine::Transform& model = rifle().weaponMesh->transform();
+  engine::Transform& model = rifle().modelConfig.weaponMesh->transform();
   ASSERT_EQ(model.localScale, math::Vec3(1, 2, 0.5f));
   rig->SetThirdPerson(true);
   Run(1);
-  EXPECT_TRUE(rifle().thirdpersonState);
+  EXPECT_TRUE(rifle().modelState.thirdpersonState);
   EXPECT_EQ(model.localScale, math::Vec3(0.001f));
   rig->SetThirdPerson(false);
   Run(1);
-  EXPECT_FALSE(rifle().thirdpersonState);
+  EXPECT_FALSE(rifle().modelState.thirdpersonState);
   EXPECT_EQ(model.localScale, math::Vec3(1, 2, 0.5f));
 }
 
@@ -74,36 +74,36 @@ TEST_F(WeaponPresentationTest, WeaponSoundsFollowTheTimeScale) {
   ShootOnce();
   eng.SetTimeScale(0.5f);
   Run(1);
-  EXPECT_FLOAT_EQ(rifle().otherfx->pitch, 0.5f);
-  EXPECT_FLOAT_EQ(rifle().firefx->pitch, rifle().firePitch * 0.5f);
-  EXPECT_FLOAT_EQ(rifle().autoFireAsource2->pitch, rifle().firefx->pitch);
+  EXPECT_FLOAT_EQ(rifle().links.otherfx->pitch, 0.5f);
+  EXPECT_FLOAT_EQ(rifle().links.firefx->pitch, rifle().scheduleState.firePitch * 0.5f);
+  EXPECT_FLOAT_EQ(rifle().links.autoFireAsource2->pitch, rifle().links.firefx->pitch);
   eng.SetTimeScale(0);
   Run(1);
-  EXPECT_EQ(rifle().otherfx->pitch, 0);
+  EXPECT_EQ(rifle().links.otherfx->pitch, 0);
   eng.SetTimeScale(1);
 }
 
 TEST_F(WeaponPresentationTest, TheFlashlightTogglesOnItsPressAndOnZoomOnlyWithTheZoomSwitch) {
   Load({{"useLight", true}});
   engine::GameObject* lamp = eng.CreateObject("Lamp", &rifle().gameObject());
-  rifle().spot = lamp->AddComponent<render::Light>();
+  rifle().lightConfig.spot = lamp->AddComponent<render::Light>();
   rifle().InitializeWeapon();
-  EXPECT_FALSE(rifle().spot->enabled());
+  EXPECT_FALSE(rifle().lightConfig.spot->enabled());
   input::ScriptedInput s;
   s.flashlight = true;
   Input(s);
   Run(1);
   NoInput();
   Run(1);
-  EXPECT_TRUE(rifle().lightOn);
-  EXPECT_TRUE(rifle().spot->enabled());
+  EXPECT_TRUE(rifle().lightState.lightOn);
+  EXPECT_TRUE(rifle().lightConfig.spot->enabled());
   s = {};
   s.zoom = true;
   Input(s);
   Run(1);
   NoInput();
   Run(1);
-  EXPECT_TRUE(rifle().lightOn) << "no zoom switch";
+  EXPECT_TRUE(rifle().lightState.lightOn) << "no zoom switch";
 }
 
 }  // namespace

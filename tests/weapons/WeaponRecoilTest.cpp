@@ -50,11 +50,11 @@ TEST_F(WeaponRecoilTest, TheKickAmountsFollowTheStance) {
     controller->zoomed = c.zoomed;
     movement->prone = c.prone;
     movement->crouched = c.crouched;
-    rifle().horizontal = c.moving ? 1.0f : 0.0f;
+    rifle().poseState.horizontal = c.moving ? 1.0f : 0.0f;
     auto [climb, pitch] = Kick();
-    EXPECT_FLOAT_EQ(rifle().kickUpAmt, c.up);
-    EXPECT_FLOAT_EQ(rifle().kickSideAmt, c.side);
-    EXPECT_FLOAT_EQ(rifle().kickRollAmt, c.roll);
+    EXPECT_FLOAT_EQ(rifle().recoilState.kickUpAmt, c.up);
+    EXPECT_FLOAT_EQ(rifle().recoilState.kickSideAmt, c.side);
+    EXPECT_FLOAT_EQ(rifle().recoilState.kickRollAmt, c.roll);
     const float up = climb / 0.125f;
     EXPECT_GE(up, 1.5f * c.up - 1e-3f);
     EXPECT_LE(up, 2.0f * c.up + 1e-3f);
@@ -80,8 +80,8 @@ TEST_F(WeaponRecoilTest, ThirdPersonViewHasNeitherKickNorClimb) {
 // With recoil increase the tenth consecutive shot (bulletsJustFired 9) climbs by
 // up × 0.125 × 6^(1.2 ÷ 1.75) ÷ 6; prone the growth stays 0.5.
 TEST_F(WeaponRecoilTest, RecoilIncreaseGrowsTheClimbWithConsecutiveShots) {
-  rifle().useRecoilIncrease = true;
-  rifle().bulletsJustFired = 9;
+  rifle().recoilConfig.useRecoilIncrease = true;
+  rifle().shotState.bulletsJustFired = 9;
   const float growth = std::pow(6.0f, 1.2f / 1.75f);
   EXPECT_NEAR(growth, 3.42f, 0.01f);
   auto [climb, pitch] = Kick();

@@ -41,13 +41,13 @@ TEST_F(WeaponReloadTest, AMagazineReloadMovesWhatTheReserveHasAfterTheReloadTime
   PressReload();
   EXPECT_TRUE(rifle().Reloading());
   EXPECT_FALSE(controller->zoomed) << "a reload drops the scope";
-  EXPECT_EQ(rifle().bulletsLeft, 10);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 10);
   RunSeconds(0.9f);
-  EXPECT_EQ(rifle().bulletsLeft, 10);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 10);
   RunSeconds(0.2f);
   EXPECT_FALSE(rifle().Reloading());
-  EXPECT_EQ(rifle().bulletsLeft, 25);
-  EXPECT_EQ(rifle().ammo, 0);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 25);
+  EXPECT_EQ(rifle().ammoState.ammo, 0);
 }
 
 TEST_F(WeaponReloadTest, AReloadInTheFirstTwoSecondsOfTheLevelDoesNothing) {
@@ -56,7 +56,7 @@ TEST_F(WeaponReloadTest, AReloadInTheFirstTwoSecondsOfTheLevelDoesNothing) {
   PressReload();
   EXPECT_FALSE(rifle().Reloading());
   RunSeconds(2.5f);
-  EXPECT_EQ(rifle().bulletsLeft, 10);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 10);
 }
 
 // The first cartridge goes in at once, the next at reloadTime intervals; the one that fills the magazine
@@ -65,34 +65,34 @@ TEST_F(WeaponReloadTest, ASingleShellReloadInsertsInStepsWithADistinctLastInsert
   Ready(
       {{"bulletsPerClip", 8}, {"bulletsToReload", 1}, {"bulletsLeft", 5}, {"ammo", 10}, {"reloadTime", 0.5}});
   PressReload();
-  EXPECT_EQ(rifle().bulletsLeft, 6);
-  EXPECT_EQ(rifle().ammo, 9);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 6);
+  EXPECT_EQ(rifle().ammoState.ammo, 9);
   EXPECT_TRUE(rifle().Reloading());
-  EXPECT_EQ(rifle().otherfx->clip, "reload");
+  EXPECT_EQ(rifle().links.otherfx->clip, "reload");
   RunSeconds(0.5f);
-  EXPECT_EQ(rifle().bulletsLeft, 7);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 7);
   RunSeconds(0.5f);
-  EXPECT_EQ(rifle().bulletsLeft, 8);
-  EXPECT_EQ(rifle().ammo, 7);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 8);
+  EXPECT_EQ(rifle().ammoState.ammo, 7);
   EXPECT_FALSE(rifle().Reloading()) << "the last insertion clears the flag its successor set";
-  EXPECT_EQ(rifle().otherfx->clip, "bolt");
-  EXPECT_FLOAT_EQ(rifle().reloadLastStartTime, rifle().reloadEndTime);
+  EXPECT_EQ(rifle().links.otherfx->clip, "bolt");
+  EXPECT_FLOAT_EQ(rifle().reloadState.reloadLastStartTime, rifle().reloadState.reloadEndTime);
   EXPECT_TRUE(rifle().IsSequenceRunning("Reload")) << "the trailing step";
   Run(2);
-  EXPECT_TRUE(rifle().lastReload);
+  EXPECT_TRUE(rifle().reloadState.lastReload);
   RunSeconds(0.6f);
   EXPECT_FALSE(rifle().IsSequenceRunning("Reload"));
-  EXPECT_EQ(rifle().bulletsLeft, 8);
-  EXPECT_EQ(rifle().bulletsReloaded, 0);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 8);
+  EXPECT_EQ(rifle().reloadState.bulletsReloaded, 0);
 }
 
 TEST_F(WeaponReloadTest, ASingleShellStepCountsAFullStepWhenOneCartridgeFillsTheMagazine) {
   Ready(
       {{"bulletsPerClip", 8}, {"bulletsToReload", 2}, {"bulletsLeft", 7}, {"ammo", 10}, {"reloadTime", 0.5}});
   PressReload();
-  EXPECT_EQ(rifle().bulletsLeft, 8);
-  EXPECT_EQ(rifle().ammo, 9);
-  EXPECT_EQ(rifle().bulletsReloaded, 2);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 8);
+  EXPECT_EQ(rifle().ammoState.ammo, 9);
+  EXPECT_EQ(rifle().reloadState.bulletsReloaded, 2);
 }
 
 // A magazine reload cancelled by sprinting past half its time completes at once; before half it moves
@@ -108,11 +108,11 @@ TEST_F(WeaponReloadTest, ASprintPastHalfTimeCompletesAMagazineReloadAtOnce) {
   ASSERT_TRUE(rifle().Reloading());
   Sprint(3);
   EXPECT_FALSE(rifle().Reloading());
-  EXPECT_EQ(rifle().bulletsLeft, 30);
-  EXPECT_EQ(rifle().ammo, 30);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 30);
+  EXPECT_EQ(rifle().ammoState.ammo, 30);
   RunSeconds(1.5f);
-  EXPECT_EQ(rifle().bulletsLeft, 30);
-  EXPECT_EQ(rifle().ammo, 30) << "nothing is taken twice";
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 30);
+  EXPECT_EQ(rifle().ammoState.ammo, 30) << "nothing is taken twice";
 }
 
 TEST_F(WeaponReloadTest, ASprintBeforeHalfTimeDiscardsAMagazineReload) {
@@ -127,8 +127,8 @@ TEST_F(WeaponReloadTest, ASprintBeforeHalfTimeDiscardsAMagazineReload) {
   Sprint(3);
   EXPECT_FALSE(rifle().Reloading());
   RunSeconds(1.5f);
-  EXPECT_EQ(rifle().bulletsLeft, 10);
-  EXPECT_EQ(rifle().ammo, 50);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 10);
+  EXPECT_EQ(rifle().ammoState.ammo, 50);
 }
 
 TEST_F(WeaponReloadTest, ASprintCancelsASingleShellReloadAndResetsItsCounters) {
@@ -136,22 +136,22 @@ TEST_F(WeaponReloadTest, ASprintCancelsASingleShellReloadAndResetsItsCounters) {
       {{"bulletsPerClip", 8}, {"bulletsToReload", 1}, {"bulletsLeft", 2}, {"ammo", 10}, {"reloadTime", 0.5}});
   PressReload();
   RunSeconds(0.6f);
-  EXPECT_EQ(rifle().bulletsLeft, 4);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 4);
   Sprint(3);
   EXPECT_FALSE(rifle().Reloading());
   EXPECT_FALSE(rifle().IsSequenceRunning("Reload"));
-  EXPECT_EQ(rifle().bulletsReloaded, 0);
-  EXPECT_FLOAT_EQ(rifle().reloadEndTime, -16);
+  EXPECT_EQ(rifle().reloadState.bulletsReloaded, 0);
+  EXPECT_FLOAT_EQ(rifle().reloadState.reloadEndTime, -16);
   RunSeconds(1);
-  EXPECT_EQ(rifle().bulletsLeft, 4);
+  EXPECT_EQ(rifle().ammoState.bulletsLeft, 4);
 }
 
 TEST_F(WeaponReloadTest, CheckForReloadStartsOnlyAnAllowedReload) {
   Ready({{"bulletsLeft", 30}, {"ammo", 10}});
   EXPECT_FALSE(rifle().CheckForReload()) << "full magazine";
-  rifle().bulletsLeft = 5;
+  rifle().ammoState.bulletsLeft = 5;
   EXPECT_TRUE(rifle().CheckForReload());
-  EXPECT_TRUE(rifle().sprintReloadState);
+  EXPECT_TRUE(rifle().reloadState.sprintReloadState);
   EXPECT_FALSE(rifle().CheckForReload()) << "already reloading";
 }
 

@@ -268,9 +268,9 @@ class Bot {
     auto* inventory = eng_.FindFirst<fps::WeaponInventory>();
     auto* weapon = inventory ? dynamic_cast<game::WeaponBehavior*>(inventory->CurrentSlot()) : nullptr;
     if (!weapon) return;
-    if (weapon == lastWeapon_ && weapon->shootStartTime != lastShotTime_) ++report_.shotsFired;
+    if (weapon == lastWeapon_ && weapon->shotState.shootStartTime != lastShotTime_) ++report_.shotsFired;
     lastWeapon_ = weapon;
-    lastShotTime_ = weapon->shootStartTime;
+    lastShotTime_ = weapon->shotState.shootStartTime;
   }
 
   // Hits and headshots as the enemies' receivers report them. Enemies are followed from the moment they

@@ -611,6 +611,27 @@ Json FieldInfo::Write(const void* self) const {
   return out;
 }
 
+FieldInfo LiftField(FieldInfo f, std::function<void*(void*)> at) {
+  FieldInfo lifted;
+  lifted.name = std::move(f.name);
+  lifted.kind = f.kind;
+  lifted.read = [at, read = std::move(f.read)](void* self, const Json& j, const ReadContext& ctx) {
+    read(at(self), j, ctx);
+  };
+  lifted.writeTo = [at, writeTo = std::move(f.writeTo)](const void* self, Json& out) {
+    writeTo(at(const_cast<void*>(self)), out);
+  };
+  if (f.follow)
+    lifted.follow = [at, follow = std::move(f.follow)](void* self, int index) {
+      return follow(at(self), index);
+    };
+  if (f.size)
+    lifted.size = [at, size = std::move(f.size)](const void* self) {
+      return size(at(const_cast<void*>(self)));
+    };
+  return lifted;
+}
+
 void DuplicateField(const std::string& type, const std::string& field) {
   std::fprintf(stderr,
                "component registry: %s registers the field '%s' twice; give one of them another name\n",

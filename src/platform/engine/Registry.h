@@ -19,6 +19,12 @@
 // A base class that contributes fields writes `template <class T> static void Describe(TypeBuilder<T>&)`
 // and derived Describe functions call it first.
 //
+// Fields kept in structs nested in the type are still listed flat, under their own names: `Flatten(&T::part)`
+// lists a described struct's fields at that place, and `Nested(&T::a, &T::b).Field("x", &A::x)...` lists
+// fields of several parts in one order of its own (a type's authored values and its run state can sit apart
+// and keep the one field order content knows). A name given twice, by the type or by any of its parts,
+// stops the program at start-up.
+//
 // Field kinds (FieldTraits) and their JSON: int (whole numbers only), float, bool, std::string, enums
 // (registered with RegisterEnum; member name or number), math::Vec2/Vec3 ([x, y(, z)]), math::Quat (Euler
 // degrees [x, y, z]), math::Color ([r, g, b(, a)] or "#rrggbb(aa)"), Ref<GameObject> ("path"), Ref<T> for a
@@ -38,6 +44,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -497,6 +504,12 @@ using ArgOf = ArgTraits<std::remove_cvref_t<A>>;
 
 [[noreturn]] void DuplicateField(const std::string& type, const std::string& field);
 
+// `f`, a field of a struct nested in the owner, as a field of the owner: `at(owner)` is the struct's address.
+FieldInfo LiftField(FieldInfo f, std::function<void*(void*)> at);
+
+template <class T, class... G>
+class NestedBuilder;
+
 template <class T>
 class TypeBuilder {
  public:
@@ -504,6 +517,66 @@ class TypeBuilder {
 
   template <class M, class C>
   requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, M C::*member) {
+    Replace(MakeField(name, member));
+    return *this;
+  }
+
+  // A field of the struct `group` nested in T, listed flat under `name` among T's own fields.
+  template <class G, class GC, class M>
+  requires std::is_base_of_v<GC, T> TypeBuilder& Field(const char* name, G GC::*group, M G::*member) {
+    Replace(LiftField(TypeBuilder<G>::MakeField(name, member), Reach(group)));
+    return *this;
+  }
+
+  // Every field of the described struct `group` (its own Describe), listed flat at this place under the
+  // names it gives them: content, scenarios and reports see T's fields only, never the grouping. A name
+  // that T or another group already has stops the program at start-up, as a field registered twice does.
+  template <class G, class GC>
+  requires std::is_base_of_v<GC, T> TypeBuilder& Flatten(G GC::*group) {
+    TypeInfo nested;
+    nested.name = info_.name;
+    TypeBuilder<G> b(nested);
+    G::Describe(b);
+    for (FieldInfo& f : nested.fields)
+      Replace(LiftField(std::move(f), Reach(group)));
+    return *this;
+  }
+
+  // Fields that live in the structs `groups` nested in T, listed flat in the order they are named, whichever
+  // group holds each; so a concern's authored values and its run state can sit apart and still keep the
+  // one field order content knows:
+  //   b.Nested(&W::reloadConfig, &W::reloadState)
+  //       .Field("bulletsNeeded", &ReloadState::bulletsNeeded)
+  //       .Field("reloadTime", &ReloadConfig::reloadTime);
+  template <class... G, class... GC>
+  requires(std::is_base_of_v<GC, T>&&...) NestedBuilder<T, G...> Nested(G GC::*... groups) {
+    return NestedBuilder<T, G...>(*this, static_cast<G T::*>(groups)...);
+  }
+
+  template <class R, class C, class... A>
+  requires std::is_base_of_v<C, T> && std::is_base_of_v<Component, T> TypeBuilder& Op(const char* name,
+                                                                                      R (C::*fn)(A...)) {
+    Operation op;
+    op.name = name;
+    (op.params.push_back(detail::ArgOf<A>::Info()), ...);
+    op.invoke = [fn](Component& c, std::span<const Arg> args) {
+      T& self = *static_cast<T*>(&c);
+      CallWith(self, fn, args, std::index_sequence_for<A...>{});
+    };
+    std::erase_if(info_.operations, [&](auto& o) { return o.name == op.name; });
+    info_.operations.push_back(std::move(op));
+    return *this;
+  }
+
+  TypeBuilder& ExecutionOrder(int order) {
+    info_.executionOrder = order;
+    return *this;
+  }
+
+  // The field `member` of T (or of a base of T), named `name`.
+  template <class M, class C>
+  requires std::is_base_of_v<C, T>
+  static FieldInfo MakeField(const char* name, M C::*member) {
     M T::*m = member;
     FieldInfo f;
     f.name = name;
@@ -527,31 +600,15 @@ class TypeBuilder {
       }
       f.size = [m](const void* self) { return static_cast<int>((static_cast<const T*>(self)->*m).size()); };
     }
-    Replace(std::move(f));
-    return *this;
-  }
-
-  template <class R, class C, class... A>
-  requires std::is_base_of_v<C, T> && std::is_base_of_v<Component, T> TypeBuilder& Op(const char* name,
-                                                                                      R (C::*fn)(A...)) {
-    Operation op;
-    op.name = name;
-    (op.params.push_back(detail::ArgOf<A>::Info()), ...);
-    op.invoke = [fn](Component& c, std::span<const Arg> args) {
-      T& self = *static_cast<T*>(&c);
-      CallWith(self, fn, args, std::index_sequence_for<A...>{});
-    };
-    std::erase_if(info_.operations, [&](auto& o) { return o.name == op.name; });
-    info_.operations.push_back(std::move(op));
-    return *this;
-  }
-
-  TypeBuilder& ExecutionOrder(int order) {
-    info_.executionOrder = order;
-    return *this;
+    return f;
   }
 
  private:
+  template <class G, class GC>
+  static std::function<void*(void*)> Reach(G GC::*group) {
+    G T::*g = group;
+    return [g](void* self) -> void* { return &(static_cast<T*>(self)->*g); };
+  }
   template <class R, class C, class... A, std::size_t... I>
   static void CallWith(T& self, R (C::*fn)(A...), std::span<const Arg> args, std::index_sequence<I...>) {
     static const Arg kNone;
@@ -565,6 +622,26 @@ class TypeBuilder {
     info_.fields.push_back(std::move(f));
   }
   TypeInfo& info_;
+};
+
+// What TypeBuilder::Nested returns: Field(name, &Group::member) lists a member of whichever of the groups
+// is of type Group.
+template <class T, class... G>
+class NestedBuilder {
+ public:
+  NestedBuilder(TypeBuilder<T>& owner, G T::*... groups) : owner_(owner), groups_(groups...) {}
+
+  template <class M, class C>
+  NestedBuilder& Field(const char* name, M C::*member) {
+    static_assert((std::is_same_v<C, G> + ...) == 1,
+                  "the member belongs to none, or to more than one, of the groups");
+    owner_.Field(name, std::get<C T::*>(groups_), member);
+    return *this;
+  }
+
+ private:
+  TypeBuilder<T>& owner_;
+  std::tuple<G T::*...> groups_;
 };
 
 class Registry {

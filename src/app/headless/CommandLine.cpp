@@ -11,6 +11,7 @@
 #include "app/headless/ScenarioRunner.h"
 #include "app/headless/Session.h"
 #include "foundations/GameData.h"
+#include "level/CheckClearable.h"
 #include "level/CheckLevelLimits.h"
 #include "level/LevelManager.h"
 #include "platform/device/Settings.h"
@@ -154,6 +155,9 @@ int RunValidate(const std::filesystem::path& assets) {
             },
         .story = story};
     for (auto& f : game::CheckLevelLimits(managers, data, params))
+      faults.push_back(f);
+    for (auto& f : game::CheckClearable(managers, roots,
+                                        {.sceneName = params.sceneName, .pointerOf = params.pointerOf}))
       faults.push_back(f);
   };
   std::vector<std::string> faults = eng.content().ValidateAll(levelLimits);

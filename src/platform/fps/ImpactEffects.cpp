@@ -1,18 +1,111 @@
 #include "platform/fps/ImpactEffects.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/PooledSpawner.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
 
 namespace fps {
 
 [[maybe_unused]] static const bool kSurfaceNames =
     engine::RegisterEnum<ImpactEffects::Surface>({{"Default", ImpactEffects::Surface::Default},
                                                   {"Flesh", ImpactEffects::Surface::Flesh},
-                                                  {"Water", ImpactEffects::Surface::Water}});
+                                                  {"Water", ImpactEffects::Surface::Water},
+                                                  {"Brick", ImpactEffects::Surface::Brick},
+                                                  {"Plaster", ImpactEffects::Surface::Plaster},
+                                                  {"Concrete", ImpactEffects::Surface::Concrete},
+                                                  {"Asphalt", ImpactEffects::Surface::Asphalt},
+                                                  {"Tiles", ImpactEffects::Surface::Tiles},
+                                                  {"Sand", ImpactEffects::Surface::Sand},
+                                                  {"Grass", ImpactEffects::Surface::Grass},
+                                                  {"Metal", ImpactEffects::Surface::Metal},
+                                                  {"Wood", ImpactEffects::Surface::Wood},
+                                                  {"Glass", ImpactEffects::Surface::Glass}});
+
+namespace {
+
+using Surface = ImpactEffects::Surface;
+
+// The painted surfaces of the renderer, by name.
+constexpr std::pair<std::string_view, Surface> kTextures[] = {
+    {"brick", Surface::Brick},     {"plaster", Surface::Plaster}, {"concrete", Surface::Concrete},
+    {"asphalt", Surface::Asphalt}, {"tiles", Surface::Tiles},     {"sand", Surface::Sand},
+    {"grass", Surface::Grass},     {"metal", Surface::Metal},     {"corrugated", Surface::Metal},
+    {"wood", Surface::Wood},       {"window", Surface::Glass}};
+
+// Words in the names of plain-coloured materials (crates of planks, barrels, car paint), first match wins.
+constexpr std::pair<std::string_view, Surface> kMaterialWords[] = {
+    {"glass", Surface::Glass},     {"plank", Surface::Wood},      {"wood", Surface::Wood},
+    {"crate", Surface::Wood},      {"barrel", Surface::Metal},    {"tank", Surface::Metal},
+    {"metal", Surface::Metal},     {"steel", Surface::Metal},     {"rust", Surface::Metal},
+    {"container", Surface::Metal}, {"paint", Surface::Metal},     {"brick", Surface::Brick},
+    {"sand", Surface::Sand},       {"plaster", Surface::Plaster}, {"concrete", Surface::Concrete},
+    {"roof", Surface::Concrete},   {"tile", Surface::Tiles},      {"asphalt", Surface::Asphalt}};
+
+bool Contains(std::string_view haystack, std::string_view word) {
+  return std::search(haystack.begin(), haystack.end(), word.begin(), word.end(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         }) != haystack.end();
+}
+
+const render::Material* FirstMaterial(const engine::GameObject& object) {
+  const auto* renderer = object.GetComponent<render::Renderer>();
+  return renderer ? renderer->material() : nullptr;
+}
+
+Surface SurfaceOfMaterial(const render::Material& material) {
+  for (const auto& [texture, surface] : kTextures)
+    if (material.texture == texture) return surface;
+  for (const auto& [word, surface] : kMaterialWords)
+    if (Contains(material.name, word)) return surface;
+  return Surface::Default;
+}
+
+// A box drawn without a collider of its own (a pane, paving, a street) that holds `point` within a few
+// centimetres of its faces; the thinnest such box when several do.
+const engine::GameObject* OverlayAt(const render::RenderModule& render, const math::Vec3& point) {
+  constexpr float kSlack = 0.1f;  // metres
+  const engine::GameObject* best = nullptr;
+  float bestThickness = 0;
+  for (const render::Renderer* r : render.renderers()) {
+    const render::Material* m = r->material();
+    if (r->mesh != render::MeshKind::Cube || !m || m->texture.empty()) continue;
+    const engine::GameObject& o = r->gameObject();
+    const math::Vec3 scale = glm::abs(o.transform().lossyScale());
+    const float thickness = std::min({scale.x, scale.y, scale.z});
+    if (best && thickness >= bestThickness) continue;
+    const math::Vec3 local = o.transform().InverseTransformPoint(point);
+    bool holds = true;
+    for (int axis = 0; axis < 3 && holds; ++axis)
+      holds = std::abs(local[axis]) <= 0.5f + kSlack / std::max(scale[axis], 1e-3f);
+    if (!holds || o.GetComponent<physics::Collider>()) continue;
+    best = &o;
+    bestThickness = thickness;
+  }
+  return best;
+}
+
+math::Color Mix(const math::Color& a, const math::Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// Dust is the surface ground fine: paler and greyer than the surface it came from.
+constexpr math::Color kDustGrey{0.82f, 0.8f, 0.76f, 1};
+constexpr math::Color kPlainDust{0.6f, 0.55f, 0.45f, 1};
+constexpr math::Color kEarth{0.42f, 0.34f, 0.24f, 1};
+constexpr math::Color kSootDust{0.35f, 0.34f, 0.33f, 1};
+constexpr math::Color kWhite{1, 1, 1, 1};
+
+}  // namespace
 
 LONGSHOT_REGISTER(ImpactEffects);
 
@@ -22,11 +115,17 @@ void ImpactEffects::Describe(engine::TypeBuilder<ImpactEffects>& b) {
       .Field("sparkParticles", &ImpactEffects::sparkParticles)
       .Field("waterParticles", &ImpactEffects::waterParticles)
       .Field("explosionParticles", &ImpactEffects::explosionParticles)
+      .Field("chipParticles", &ImpactEffects::chipParticles)
+      .Field("splinterParticles", &ImpactEffects::splinterParticles)
+      .Field("shardParticles", &ImpactEffects::shardParticles)
       .Field("bloodCount", &ImpactEffects::bloodCount)
       .Field("dustCount", &ImpactEffects::dustCount)
       .Field("sparkCount", &ImpactEffects::sparkCount)
       .Field("waterCount", &ImpactEffects::waterCount)
       .Field("explosionCount", &ImpactEffects::explosionCount)
+      .Field("chipCount", &ImpactEffects::chipCount)
+      .Field("splinterCount", &ImpactEffects::splinterCount)
+      .Field("shardCount", &ImpactEffects::shardCount)
       .Field("objectPool", &ImpactEffects::objectPool)
       .Field("bulletMarkPoolIndex", &ImpactEffects::bulletMarkPoolIndex)
       .Field("meleeMarkPoolIndex", &ImpactEffects::meleeMarkPoolIndex)
@@ -54,7 +153,18 @@ ImpactEffects* ImpactEffects::Find(engine::Engine& engine) {
 ImpactEffects::Surface ImpactEffects::SurfaceOf(const engine::GameObject& object) {
   if (object.CompareTag(kFleshTag)) return Surface::Flesh;
   if (object.CompareTag(kWaterTag)) return Surface::Water;
-  return Surface::Default;
+  const render::Material* material = FirstMaterial(object);
+  return material ? SurfaceOfMaterial(*material) : Surface::Default;
+}
+
+ImpactEffects::Look ImpactEffects::LookAt(const engine::GameObject& object, const math::Vec3& point) const {
+  Look look{.surface = SurfaceOf(object), .color = {}};
+  if (look.surface == Surface::Flesh || look.surface == Surface::Water) return look;
+  const engine::GameObject* seen = OverlayAt(engine().Get<render::RenderModule>(), point);
+  if (seen) look.surface = SurfaceOf(*seen);
+  if (const render::Material* material = FirstMaterial(seen ? *seen : object))
+    look.color = material->GetColor(render::Material::kMainColor);
+  return look;
 }
 
 render::ParticleEmitter* ImpactEffects::MakeEmitter(const char* name, math::Color start, math::Color end,
@@ -79,11 +189,41 @@ void ImpactEffects::OnCreate() {
   if (!bloodParticles)
     bloodParticles.Reset(
         MakeEmitter("Blood", {0.55f, 0.02f, 0.02f, 1}, {0.3f, 0, 0, 0}, 1.5f, 0.05f, 0.5f, 1));
-  if (!dustParticles)
-    dustParticles.Reset(
-        MakeEmitter("Dust", {0.6f, 0.55f, 0.45f, 0.8f}, {0.6f, 0.55f, 0.45f, 0}, 0.8f, 0.08f, 1, 0.1f));
-  if (!sparkParticles)
-    sparkParticles.Reset(MakeEmitter("Sparks", {1, 0.85f, 0.4f, 1}, {1, 0.4f, 0.1f, 0}, 4, 0.02f, 0.25f, 1));
+  // Dust, chips, splinters and shards take their colour from the surface at each hit (Emit's tint).
+  if (!dustParticles) {
+    dustParticles.Reset(MakeEmitter("Dust", {1, 1, 1, 0.85f}, {1, 1, 1, 0}, 0.9f, 0.14f, 1.1f, 0.05f));
+    dustParticles->speedSpread = 0.7f;
+    dustParticles->endSize = 0.55f;
+    dustParticles->coneAngle = 45;
+  }
+  if (!chipParticles) {
+    // Bits of the wall: small, fast, thrown wide, falling hard and keeping their colour to the ground.
+    chipParticles.Reset(
+        MakeEmitter("Chips", {1, 1, 1, 1}, {0.75f, 0.75f, 0.75f, 1}, 4.5f, 0.04f, 0.7f, 1.4f));
+    chipParticles->speedSpread = 0.6f;
+    chipParticles->endSize = 0.03f;
+    chipParticles->coneAngle = 55;
+  }
+  if (!splinterParticles) {
+    splinterParticles.Reset(
+        MakeEmitter("Splinters", {1, 0.95f, 0.85f, 1}, {0.8f, 0.75f, 0.65f, 1}, 5.5f, 0.04f, 0.8f, 1.2f));
+    splinterParticles->speedSpread = 0.7f;
+    splinterParticles->endSize = 0.035f;
+    splinterParticles->coneAngle = 40;
+  }
+  if (!shardParticles) {
+    // Glass: many bright glints that scatter and drop.
+    shardParticles.Reset(
+        MakeEmitter("Shards", {0.9f, 0.97f, 1, 1}, {0.75f, 0.9f, 1, 0.2f}, 5, 0.03f, 0.9f, 1.6f));
+    shardParticles->speedSpread = 0.8f;
+    shardParticles->endSize = 0.02f;
+    shardParticles->coneAngle = 70;
+  }
+  if (!sparkParticles) {
+    sparkParticles.Reset(MakeEmitter("Sparks", {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0}, 5, 0.03f, 0.3f, 1));
+    sparkParticles->speedSpread = 0.5f;
+    sparkParticles->endSize = 0.015f;
+  }
   if (!waterParticles)
     waterParticles.Reset(
         MakeEmitter("Splash", {0.8f, 0.9f, 1, 0.8f}, {0.8f, 0.9f, 1, 0}, 2.5f, 0.06f, 0.6f, 1));
@@ -96,19 +236,20 @@ void ImpactEffects::OnCreate() {
 }
 
 void ImpactEffects::Burst(render::ParticleEmitter* emitter, const math::Vec3& point, const math::Vec3& normal,
-                          int count) {
+                          int count, const math::Color& tint, float scale) {
   if (!emitter || count <= 0) return;
   engine::Transform& place = emitter->transform();
   place.SetPosition(point);
   if (glm::length(normal) > 1e-4f) place.SetRotation(math::LookRotation(normal));
-  emitter->Emit(count);
+  emitter->Emit(count, tint, scale);
   if (auto* sound = emitter->gameObject().GetComponent<audio::AudioSource>())
     if (const audio::Clip* clip = sound->resolvedClip()) sound->PlayOneShot(clip);
 }
 
 void ImpactEffects::ImpactEffect(physics::Collider* collider, const math::Vec3& point, bool fromNpc,
                                  bool melee, const math::Vec3& normal) {
-  const Surface surface = collider ? SurfaceOf(collider->gameObject()) : Surface::Default;
+  const Look look = collider ? LookAt(collider->gameObject(), point) : Look{};
+  const Surface surface = look.surface;
   ++impacts;
   lastSurface = surface;
   lastImpactPoint = point;
@@ -119,9 +260,63 @@ void ImpactEffects::ImpactEffect(physics::Collider* collider, const math::Vec3& 
     case Surface::Water:
       Burst(waterParticles.Get(), point, normal, waterCount);
       break;
-    case Surface::Default:
-      Burst(dustParticles.Get(), point, normal, dustCount);
-      if (!melee) Burst(sparkParticles.Get(), point, normal, sparkCount);
+    default:
+      WorldImpact(look, point, normal, melee);
+      break;
+  }
+}
+
+void ImpactEffects::WorldImpact(const Look& look, const math::Vec3& point, const math::Vec3& normal,
+                                bool melee) {
+  const Surface surface = look.surface;
+  const math::Color own = look.color.value_or(kPlainDust);
+  const math::Color dust = Mix(own, kDustGrey, 0.35f);
+  const bool bullet = !melee;
+  float scale = 1;
+  if (const render::Camera* camera = render::Camera::main(engine()); camera && !camera->orthographic) {
+    const float width = glm::length(point - camera->transform().position()) *
+                        std::tan(camera->fieldOfView * 0.5f * math::kDegToRad);
+    scale = std::clamp(width / kReadWidth, 1.0f, kMaxReadScale);
+  }
+  const auto burst = [&](const engine::Ref<render::ParticleEmitter>& emitter, int count,
+                         const math::Color& tint) {
+    Burst(emitter.Get(), point, normal, count, tint, scale);
+  };
+  switch (surface) {
+    case Surface::Brick:
+    case Surface::Plaster:
+    case Surface::Concrete:
+    case Surface::Asphalt:
+    case Surface::Tiles:
+      burst(dustParticles, dustCount, dust);
+      if (bullet) burst(chipParticles, chipCount, own);
+      break;
+    case Surface::Sand:
+      burst(dustParticles, dustCount + dustCount / 2, dust);
+      if (bullet) burst(chipParticles, chipCount * 2, own);
+      break;
+    case Surface::Grass:
+      burst(dustParticles, dustCount, kEarth);
+      if (bullet) {
+        burst(chipParticles, chipCount / 2, kEarth);
+        burst(chipParticles, chipCount / 3, own);
+      }
+      break;
+    case Surface::Metal:
+      burst(dustParticles, dustCount / 2, kSootDust);
+      if (bullet) burst(sparkParticles, sparkCount * 2, kWhite);
+      break;
+    case Surface::Wood:
+      burst(dustParticles, dustCount / 2, Mix(own, kDustGrey, 0.5f));
+      if (bullet) burst(splinterParticles, splinterCount, Mix(own, kWhite, 0.25f));
+      break;
+    case Surface::Glass:
+      burst(dustParticles, dustCount / 3, kDustGrey);
+      if (bullet) burst(shardParticles, shardCount, Mix(own, kWhite, 0.7f));
+      break;
+    default:
+      burst(dustParticles, dustCount, kPlainDust);
+      if (bullet) burst(sparkParticles, sparkCount, kWhite);
       break;
   }
 }
@@ -129,7 +324,7 @@ void ImpactEffects::ImpactEffect(physics::Collider* collider, const math::Vec3& 
 engine::GameObject* ImpactEffects::BulletMarks(const physics::ColliderHit& hit, bool melee) {
   if (!hit.collider || hit.collider->isTrigger) return nullptr;
   engine::GameObject& surfaceObject = hit.gameObject();
-  if (SurfaceOf(surfaceObject) != Surface::Default) return nullptr;
+  if (const Surface s = SurfaceOf(surfaceObject); s == Surface::Flesh || s == Surface::Water) return nullptr;
   const int index = melee ? meleeMarkPoolIndex : bulletMarkPoolIndex;
   if (index < 0) return nullptr;
   if (!objectPool) objectPool.Reset(PooledSpawner::Find(engine()));

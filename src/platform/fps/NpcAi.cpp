@@ -27,6 +27,11 @@ constexpr float kArriveDistance = 0.5f;
 constexpr float kGroundStick = 1;
 // Seconds beyond the reaction time that an NPC may spend reaching a cover spot.
 constexpr float kCoverSeconds = 2;
+// Heights of a body's middle and of a knee, for what cover hides and where the NPC can walk.
+constexpr float kBodyHeight = 0.9f;
+constexpr float kKneeHeight = 0.5f;
+// Seconds added to the walk back out of a duck, so the NPC is in place and turned when the pause ends.
+constexpr float kStepOutMargin = 0.3f;
 
 math::Vec3 Flat(math::Vec3 v) {
   v.y = 0;
@@ -83,7 +88,8 @@ void NpcAi::Describe(engine::TypeBuilder<NpcAi>& b) {
       .Field("speed", &NpcAi::speed)
       .Field("notices", &NpcAi::notices)
       .Field("noticedTime", &NpcAi::noticedTime)
-      .Field("takingCover", &NpcAi::takingCover);
+      .Field("takingCover", &NpcAi::takingCover)
+      .Field("ducking", &NpcAi::ducking);
   b.Op("ActivateAI", &NpcAi::ActivateAI)
       .Op("DeactivateAI", &NpcAi::DeactivateAI)
       .Op("SetRoute", &NpcAi::SetRoute)
@@ -254,6 +260,7 @@ void NpcAi::Die() {
     c->SetEnabled(false);
   if (NpcAttacker* gun = attacker.Get()) gun->SetEnabled(false);
   takingCover = false;
+  ducking = returning_ = false;
   ShowGlint(false);
   // A dead enemy leaves the minimap and falls over (there are no skeletal poses to play).
   for (auto* marker : gameObject().GetComponentsInChildren<widgets::MinimapMarker>(true))
@@ -332,7 +339,11 @@ void NpcAi::Tick() {
 void NpcAi::Perceive(double now) {
   const bool wasVisible = targetVisible;
   targetVisible = CanSeeTarget();
-  if (!targetVisible) return;
+  if (!targetVisible) {
+    // Ducked behind its own cover, it has not lost the target: it saw it a burst ago.
+    if (ducking && state == NpcState::Attack) lastSeenTime = static_cast<float>(now);
+    return;
+  }
   if (!wasVisible && (lastSeenTime < 0 || now - lastSeenTime > loseTargetTime || notices == 0)) Notice(now);
   lastKnownTargetPosition = target->transform().position();
   lastSeenTime = static_cast<float>(now);
@@ -347,6 +358,8 @@ void NpcAi::Notice(double now) {
   if (audio::AudioSource* voice = warnSound.Get(); voice && !warnClip.empty()) voice->PlayOneShot(warnClip);
   if (reactionTime > 0) ShowGlint(true);
   takingCover = false;
+  ducking = returning_ = false;
+  duckPoint_.reset();
   if (coverRadius > 0) {
     if (auto point = TargetPoint()) {
       if (auto cover = FindCover(*point)) {
@@ -362,13 +375,18 @@ void NpcAi::ShowGlint(bool shown) {
   if (engine::GameObject* glint = warnGlint.Get()) glint->SetActive(shown);
 }
 
+bool NpcAi::Clear(const math::Vec3& from, const math::Vec3& to) const {
+  return !physics::Physics(engine()).Linecast(
+      {.from = from,
+       .to = to,
+       .layerMask = physics::LayerMaskOf({physics::kWorld, physics::kBreakable}),
+       .triggers = physics::QueryTriggerInteraction::kIgnore,
+       .ignore = ignoreScratch_});
+}
+
 std::optional<math::Vec3> NpcAi::FindCover(const math::Vec3& targetPoint) const {
   // Candidates on two rings, nearest first; the first that hides the body and shows the eye wins.
-  constexpr float kBodyHeight = 0.9f;
-  constexpr float kKneeHeight = 0.5f;
   constexpr int kDirections = 8;
-  const auto mask = physics::LayerMaskOf({physics::kWorld, physics::kBreakable});
-  physics::PhysicsModule& world = physics::Physics(engine());
   ignoreScratch_.clear();
   for (const auto& c : ownColliders_)
     if (c) ignoreScratch_.push_back(c->body());
@@ -377,20 +395,52 @@ std::optional<math::Vec3> NpcAi::FindCover(const math::Vec3& targetPoint) const 
     for (int i = 0; i < kDirections; ++i) {
       const float angle = (360.0f / kDirections) * static_cast<float>(i) * math::kDegToRad;
       const math::Vec3 spot = from + math::Vec3(std::sin(angle), 0, std::cos(angle)) * ring;
-      auto clear = [&](const math::Vec3& a, const math::Vec3& b) {
-        return !world.Linecast({.from = a,
-                                .to = b,
-                                .layerMask = mask,
-                                .triggers = physics::QueryTriggerInteraction::kIgnore,
-                                .ignore = ignoreScratch_});
-      };
-      if (!clear(from + math::kUp * kKneeHeight, spot + math::kUp * kKneeHeight)) continue;  // walk there
-      if (clear(spot + math::kUp * kBodyHeight, targetPoint)) continue;                      // no cover
-      if (!clear(spot + math::kUp * eyeHeight, targetPoint)) continue;                       // cannot shoot
+      if (!Clear(from + math::kUp * kKneeHeight, spot + math::kUp * kKneeHeight)) continue;  // walk there
+      if (Clear(spot + math::kUp * kBodyHeight, targetPoint)) continue;                      // no cover
+      if (!Clear(spot + math::kUp * eyeHeight, targetPoint)) continue;                       // cannot shoot
       return spot;
     }
   }
   return std::nullopt;
+}
+
+std::optional<math::Vec3> NpcAi::FindDuckSpot(const math::Vec3& targetPoint) const {
+  // Around the cover spot, nearest first: a spot it can walk to where neither its body nor its eye can be
+  // seen from the target.
+  constexpr int kDirections = 8;
+  ignoreScratch_.clear();
+  for (const auto& c : ownColliders_)
+    if (c) ignoreScratch_.push_back(c->body());
+  const math::Vec3 from = transform().position();
+  for (float ring : {kDuckRadius / 3, kDuckRadius * 2 / 3, kDuckRadius}) {
+    for (int i = 0; i < kDirections; ++i) {
+      const float angle = (360.0f / kDirections) * static_cast<float>(i) * math::kDegToRad;
+      const math::Vec3 spot = from + math::Vec3(std::sin(angle), 0, std::cos(angle)) * ring;
+      if (!Clear(from + math::kUp * kKneeHeight, spot + math::kUp * kKneeHeight)) continue;
+      if (Clear(spot + math::kUp * eyeHeight, targetPoint)) continue;
+      if (Clear(spot + math::kUp * kBodyHeight, targetPoint)) continue;
+      return spot;
+    }
+  }
+  return std::nullopt;
+}
+
+bool NpcAi::StepDuck(double now, float dt) {
+  if (!ducking || !duckPoint_) {
+    ducking = returning_ = false;
+    return false;
+  }
+  const float back = glm::length(Flat(coverPoint_ - *duckPoint_)) / std::max(runSpeed, 0.1f) + kStepOutMargin;
+  if (!returning_ && now < fireAllowedAt_ - back) {
+    MoveToward(*duckPoint_, runSpeed, dt);
+    return true;
+  }
+  returning_ = true;
+  // A way out it cannot walk in time (something moved into it) is given up where it stands.
+  if (now < fireAllowedAt_ + kCoverSeconds && MoveToward(coverPoint_, runSpeed, dt) > kArriveDistance)
+    return true;
+  ducking = returning_ = false;
+  return false;
 }
 
 void NpcAi::StepPatrol(float dt, double now) {
@@ -443,18 +493,24 @@ void NpcAi::StepChase(double now) {
 
 void NpcAi::StepAttack() {
   const float dt = engine().time().deltaTime;
+  const double now = engine().time().time;
   auto point = TargetPoint();
+  if (ducking && point && StepDuck(now, dt)) return;
   if (!targetVisible || !point || glm::length(*point - Eye()) > attackRange) {
     state = NpcState::Chase;
+    ducking = returning_ = false;
+    duckPoint_.reset();  // found for the place it leaves
     Stand(dt);
     return;
   }
-  const double now = engine().time().time;
   if (takingCover) {
     // A spot it cannot reach in time (a kerb, another body in the way) is given up: it fires from where
     // it stands rather than never.
     if (now < coverUntil_ && MoveToward(coverPoint_, runSpeed, dt) > kArriveDistance) return;
     takingCover = false;
+    // At the spot, it looks once for somewhere to duck between bursts.
+    if (glm::length(Flat(coverPoint_ - transform().position())) <= kArriveDistance)
+      duckPoint_ = FindDuckSpot(*point);
   }
   Stand(dt);
   Face(*point, dt);
@@ -466,6 +522,12 @@ void NpcAi::StepAttack() {
   if (burstShots > 0 && ++burstCount_ >= burstShots) {
     burstCount_ = 0;
     fireAllowedAt_ = now + burstPause;
+    // Away from a cover spot, the place it fires from may still have a corner or a wall beside it.
+    if (!duckPoint_ && burstPause > 0) {
+      if ((duckPoint_ = FindDuckSpot(*point))) coverPoint_ = transform().position();
+    }
+    ducking = duckPoint_.has_value() && burstPause > 0;
+    returning_ = false;
   }
 }
 

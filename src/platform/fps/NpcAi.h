@@ -38,6 +38,14 @@
 // `burstShots` above 0 it pauses `burstPause` seconds after every burst of that many shots. All of these
 // default to off (0, empty), so an NPC behaves as before until the game sets them.
 //
+// Ducking. An NPC that reached its cover spot looks once, there, for a spot within kDuckRadius metres
+// that hides it whole (its eye line to the target blocked too) and that it can walk to; one that fires
+// from elsewhere looks at the end of its first burst there (a corner, a wall beside it). With one, it
+// ducks back to it after every burst (`ducking`), waits out the pause there, and steps out to the place
+// it fired from in time to fire when the pause ends. While ducked it keeps the target (it just saw it,
+// so the engagement goes on without a new notice); back out, sight decides as everywhere, and a move to
+// another place forgets the spot.
+//
 // Sides. `faction` 0 fights the player (an enemy), 1 fights with the player (a squad member). With
 // `targetNearestHostile` (faction war) the target is re-chosen every `retargetInterval` seconds: the
 // nearest living hostile in sight — for side 0 the player and side 1's NPCs, for side 1 side 0's NPCs —
@@ -142,6 +150,9 @@ class NpcAi : public engine::Component {
   int notices = 0;  // engagements begun (each shouted once)
   double noticedTime = -1;
   bool takingCover = false;  // on its way to a cover spot
+  bool ducking = false;      // gone behind full cover between bursts (see Ducking)
+
+  static constexpr float kDuckRadius = 3.0f;
 
   // Switches the AI on (the population's switch; a dead NPC stays off) or off.
   void ActivateAI();
@@ -187,6 +198,11 @@ class NpcAi : public engine::Component {
   void ApplyMove(math::Vec3 horizontal, float dt);
   void Notice(double now);
   std::optional<math::Vec3> FindCover(const math::Vec3& targetPoint) const;
+  std::optional<math::Vec3> FindDuckSpot(const math::Vec3& targetPoint) const;
+  // The duck between bursts; true while it holds the tick (the NPC is going to, at or coming back from
+  // its duck spot).
+  bool StepDuck(double now, float dt);
+  bool Clear(const math::Vec3& from, const math::Vec3& to) const;
   void ShowGlint(bool shown);
 
   std::vector<engine::Ref<physics::Collider>> ownColliders_;  // gathered at activation
@@ -202,6 +218,8 @@ class NpcAi : public engine::Component {
   int burstCount_ = 0;
   math::Vec3 coverPoint_{0, 0, 0};
   double coverUntil_ = 0;
+  std::optional<math::Vec3> duckPoint_;  // found on reaching the cover spot
+  bool returning_ = false;               // stepping out of the duck to the cover spot
 };
 
 }  // namespace fps

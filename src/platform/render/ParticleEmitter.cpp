@@ -19,6 +19,10 @@ math::Color Blend(const math::Color& a, const math::Color& b, float t) {
 }  // namespace
 
 int ParticleEmitter::Emit(int count) {
+  return Emit(count, math::Color{});
+}
+
+int ParticleEmitter::Emit(int count, const math::Color& tint, float scale) {
   if (count <= 0 || !IsActiveAndEnabled()) return 0;
   const int room = std::max(0, maxParticles - particleCount());
   const int n = std::min(count, room);
@@ -33,9 +37,14 @@ int ParticleEmitter::Emit(int count) {
     const float sinTilt = std::sqrt(std::max(0.0f, 1.0f - cosTilt * cosTilt));
     const float spin = random.Range(0.0f, 2.0f * 3.14159265f);
     const math::Vec3 local{sinTilt * std::cos(spin), sinTilt * std::sin(spin), cosTilt};
+    // Drawn only when asked for, so an emitter without spread keeps the random sequence it always had.
+    const float spread = std::clamp(speedSpread, 0.0f, 1.0f);
+    const float speed = spread > 0 ? startSpeed * (1.0f - spread * random.Range(0.0f, 1.0f)) : startSpeed;
     Particle p;
     p.position = origin;
-    p.velocity = rotation * local * startSpeed;
+    p.scale = std::isfinite(scale) && scale > 0 ? scale : 1.0f;
+    p.velocity = rotation * local * (speed * p.scale);
+    p.tint = tint;
     p.lifetime = std::max(lifetime, 0.0f);
     Refresh(p);
     particles_.push_back(p);
@@ -50,8 +59,9 @@ void ParticleEmitter::Clear() {
 
 void ParticleEmitter::Refresh(Particle& p) const {
   const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-  p.color = Blend(startColor, endColor, t);
-  p.size = startSize + (endSize - startSize) * t;
+  const math::Color c = Blend(startColor, endColor, t);
+  p.color = {c.r * p.tint.r, c.g * p.tint.g, c.b * p.tint.b, c.a * p.tint.a};
+  p.size = (startSize + (endSize - startSize) * t) * p.scale;
 }
 
 void ParticleEmitter::Step(float dt) {

@@ -5,9 +5,13 @@
 // - Particles are emitted at the object's world position at the moment of emission, moving at `startSpeed`
 //   in a random direction within `coneAngle` degrees (half angle) of the object's forward, and then live in
 //   world space: moving the emitter later does not move them.
-// - Emit(count) adds `count` particles at once, whether or not the emitter is playing. While playing, the
-//   emitter also emits `emissionRate` particles per second of scaled time, carrying fractions between
-//   frames (10 per second over 60 frames of 1/60 s is exactly 10).
+// - Each particle's speed is startSpeed × (1 − speedSpread × u), u uniform in [0, 1], so a burst can
+//   spray instead of moving as one shell.
+// - Emit(count) adds `count` particles at once, whether or not the emitter is playing; Emit(count, tint)
+//   multiplies their colours by `tint` for their whole lives (one emitter shows debris of many colours)
+//   and their sizes and speeds by `scale` (a burst made to read from far away).
+//   While playing, the emitter also emits `emissionRate` particles per second of scaled time, carrying
+//   fractions between frames (10 per second over 60 frames of 1/60 s is exactly 10).
 // - The RenderModule steps every emitter that is enabled on an active object once per frame, after LateTick,
 //   with the frame's scaled delta: particles age, fall by `gravityModifier` times 9.81 m/s^2, and die when
 //   their age reaches their lifetime. Time scale 0 freezes them.
@@ -40,6 +44,7 @@ class ParticleEmitter : public engine::Component {
   int maxParticles = 200;
   float lifetime = 1;
   float startSpeed = 1;
+  float speedSpread = 0;  // 0 … 1
   float coneAngle = 25;
   float startSize = 0.1f;
   float endSize = 0.1f;
@@ -54,6 +59,7 @@ class ParticleEmitter : public engine::Component {
 
   // Emits `count` particles now (up to the cap); returns how many were emitted.
   int Emit(int count);
+  int Emit(int count, const math::Color& tint, float scale = 1);
   void Play() { isPlaying = true; }
   void Stop() { isPlaying = false; }
   void Clear();
@@ -74,6 +80,7 @@ class ParticleEmitter : public engine::Component {
         .Field("maxParticles", &ParticleEmitter::maxParticles)
         .Field("lifetime", &ParticleEmitter::lifetime)
         .Field("startSpeed", &ParticleEmitter::startSpeed)
+        .Field("speedSpread", &ParticleEmitter::speedSpread)
         .Field("coneAngle", &ParticleEmitter::coneAngle)
         .Field("startSize", &ParticleEmitter::startSize)
         .Field("endSize", &ParticleEmitter::endSize)
@@ -84,7 +91,7 @@ class ParticleEmitter : public engine::Component {
     b.Op("Play", &ParticleEmitter::Play)
         .Op("Stop", &ParticleEmitter::Stop)
         .Op("Clear", &ParticleEmitter::Clear);
-    b.Op("Emit", &ParticleEmitter::Emit);
+    b.Op("Emit", static_cast<int (ParticleEmitter::*)(int)>(&ParticleEmitter::Emit));
   }
 
  private:

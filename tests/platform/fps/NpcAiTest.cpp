@@ -219,6 +219,50 @@ TEST_F(NpcAiTest, TakesCoverBehindALowWallBeforeFiring) {
   EXPECT_FALSE(e.ai->takingCover);
 }
 
+// At its cover spot behind a low wall, an NPC ducks between bursts behind a tall wall beside it, out of
+// sight, and steps out again to fire the next burst from the cover spot, in the same engagement. Without
+// a spot that hides it whole it stays at its cover spot.
+class NpcDuckTest : public NpcFixture {
+ protected:
+  void Check(bool tallWall) {
+    Ground();
+    Player({0, 0, 15});
+    Enemy e = MakeEnemy({0, 0, 0});
+    Box("Wall", {2, 0.5f, 1.2f}, {1.6f, 1.0f, 0.3f});
+    if (tallWall) Box("Tall", {3.5f, 1.5f, 1.2f}, {1.6f, 3.0f, 0.3f});
+    e.ai->coverRadius = 2;
+    e.ai->reactionTime = 0.5f;
+    e.ai->burstShots = 2;
+    e.ai->burstPause = 3;
+    e.attacker->fireInterval = 0.25f;
+    SwitchOn(e);
+    ASSERT_TRUE(RunUntil([&] { return e.attacker->shotsFired == 2; }, 6));
+    const Vec3 cover = e.object->transform().position();
+    EXPECT_NEAR(cover.x, 2, 0.6f) << "fires from behind the low wall";
+    RunSeconds(1.2f);
+    EXPECT_EQ(e.ai->ducking, tallWall);
+    if (tallWall) {
+      EXPECT_FALSE(e.ai->CanSeeTarget()) << "hidden whole";
+      EXPECT_GT(Flat(e.object->transform().position(), cover), 0.6f);
+    } else {
+      EXPECT_LT(Flat(e.object->transform().position(), cover), 0.1f);
+    }
+    ASSERT_TRUE(RunUntil([&] { return e.attacker->shotsFired == 3; }, 3));
+    EXPECT_LT(Flat(e.object->transform().position(), cover), 1.0f) << "back out at the cover spot to fire";
+    EXPECT_FALSE(e.ai->ducking);
+    EXPECT_EQ(e.ai->notices, 1) << "one engagement";
+    EXPECT_EQ(e.ai->state, fps::NpcState::Attack);
+  }
+};
+
+TEST_F(NpcDuckTest, DucksBackToFullCoverBetweenBursts) {
+  Check(true);
+}
+
+TEST_F(NpcDuckTest, StaysAtItsCoverSpotWithNowhereToDuck) {
+  Check(false);
+}
+
 TEST_F(NpcAiTest, DiesThroughItsDamageReceiver) {
   Ground();
   Player({0, 0, 30});

@@ -105,6 +105,33 @@ TEST_F(ParticleEmitterTest, DirectionsStayInsideTheConeAroundForward) {
   }
 }
 
+// A spread burst sprays (speeds between (1 - spread) and 1 of the start speed, not one shell), and a tint
+// given at emission stays with its particles as they age, beside untinted ones of the same emitter.
+TEST_F(ParticleEmitterTest, SpreadVariesSpeedsAndTintStaysWithItsParticles) {
+  auto* e = MakeEmitter();
+  e->startSpeed = 4;
+  e->speedSpread = 0.5f;
+  e->startColor = {1, 1, 1, 1};
+  e->endColor = {0.5f, 0.5f, 0.5f, 0};
+  const math::Color brick{0.6f, 0.3f, 0.2f, 1};
+  e->Emit(40, brick);
+  e->Emit(1);
+  float slowest = 4, fastest = 0;
+  for (int i = 0; i < 40; ++i) {
+    const float speed = glm::length(e->particles()[static_cast<std::size_t>(i)].velocity);
+    slowest = std::min(slowest, speed);
+    fastest = std::max(fastest, speed);
+  }
+  EXPECT_GE(slowest, 2.0f - 1e-4f);
+  EXPECT_LE(fastest, 4.0f + 1e-4f);
+  EXPECT_GT(fastest - slowest, 1.0f) << "a spray, not a shell";
+  EXPECT_EQ(e->particles()[0].color, brick);
+  EXPECT_EQ(e->particles()[40].color, e->startColor);
+  Run(60 * 50);  // half its life (100 s)
+  EXPECT_NEAR(e->particles()[0].color.r, 0.6f * 0.75f, 1e-3f);
+  EXPECT_NEAR(e->particles()[0].color.a, 0.5f, 1e-3f);
+}
+
 TEST_F(ParticleEmitterTest, InactiveEmitterEmitsNothingAndIsUnlisted) {
   auto* e = MakeEmitter();
   auto& module = eng.Get<render::RenderModule>();

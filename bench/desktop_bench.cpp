@@ -1,32 +1,50 @@
-// Frame rate of the window: the real program (the `longshot` next to this program) on its own Xvfb server
-// with Mesa's software GL, at 1280×720, with no vsync.
+// The window: the real program (the `longshot` next to this program) on its own Xvfb server with Mesa's
+// software GL, at 1280×720, with no vsync.
 //
-// The game's own levels run at the quality levels 0 (the first-run default) and 5, on all cores and
-// pinned to two (`taskset -c 0,1`, as on a two-core phone or CI machine). The machine's one-minute load
-// average is reported beside each figure ("load"): on a shared machine a figure means little without it.
+// Frame rate: the game's own levels run at the quality levels 0 (the first-run default) and 5, on all of
+// this program's cores and pinned to the first two of them (as on a two-core phone or CI machine). Start it
+// under `taskset` to choose the cores: `taskset -c 4,5 build/desktop_bench` measures on those two alone.
+// The machine's one-minute load average is reported beside each figure ("load"): on a shared machine a
+// figure means little without it.
 //
-// Each case runs the program twice, for kWarmFrames and for kWarmFrames + kFrames frames, and takes the
-// difference of the two run times the program logs ("window: N frames in S s"): start-up, shader
+// Each frame-rate case runs the program twice, for kWarmFrames and for kWarmFrames + kFrames frames, and
+// takes the difference of the two run times the program logs ("window: N frames in S s"): start-up, shader
 // compilation and the first frames drop out, and what remains is kFrames steady frames.
 //
+// Start-up (the Boot cases): from the spawn of the program, as a fresh install starts, to the end of its
+// first buffer swap, which the program logs itself ("window: first frame shown at S s on the monotonic
+// clock"). Eleven starts; "median_ms" is their median.
+//
 //   build/desktop_bench                      all cases
-//   build/desktop_bench --benchmark_filter=Cubes
+//   build/desktop_bench --benchmark_filter=Boot
 #include <benchmark/benchmark.h>
 #include "BuildPaths.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/Xvfb.h"
+
+extern char** environ;
 
 namespace {
 
 constexpr int kWarmFrames = 60;
 constexpr int kFrames = 600;
+constexpr int kStarts = 11;
 
 // The benchmark's own X server, started once.
 const std::optional<std::string>& Display() {
@@ -40,8 +58,6 @@ std::filesystem::path Program() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "longshot";
 }
 
-// Seconds the window's frame loop took for `frames` frames, or nothing (with the program's output in
-// `output`) when it did not run.
 // The one-minute load average, or -1 where the system does not say.
 double LoadAverage() {
   std::ifstream in("/proc/loadavg");
@@ -50,12 +66,37 @@ double LoadAverage() {
   return in ? load : -1;
 }
 
+// The cores this program may run on, as taskset's list ("4,5"); the two-core cases take the first two.
+const std::vector<int>& OwnCores() {
+  static const std::vector<int> cores = [] {
+    std::vector<int> list;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+      for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set)) list.push_back(cpu);
+    return list;
+  }();
+  return cores;
+}
+
+std::string TwoCores() {
+  const auto& cores = OwnCores();
+  if (cores.size() < 2) return cores.empty() ? "0" : std::to_string(cores[0]);
+  return std::to_string(cores[0]) + "," + std::to_string(cores[1]);
+}
+
+std::string DataDir() {
+  return (std::filesystem::temp_directory_path() / "longshot-desktop-bench").string();
+}
+
+// Seconds the window's frame loop took for `frames` frames, or nothing (with the program's output in
+// `output`) when it did not run.
 std::optional<double> LoopSeconds(const std::string& args, int frames, std::string& output) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "longshot-desktop-bench";
-  std::filesystem::remove_all(data);  // every run starts as a first run
-  const std::string command =
-      "DISPLAY=" + *Display() + " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0 " + args +
-      " --data-dir '" + data.string() + "' --frames " + std::to_string(frames) + " 2>&1";
+  std::filesystem::remove_all(DataDir());  // every run starts as a first run
+  const std::string command = "DISPLAY=" + *Display() +
+                              " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0 " + args +
+                              " --data-dir '" + DataDir() + "' --frames " + std::to_string(frames) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return std::nullopt;
   output.clear();
@@ -97,14 +138,115 @@ void WindowFrames(benchmark::State& state, const std::string& args) {
   state.counters["load"] = benchmark::Counter(load / static_cast<double>(state.iterations()));
 }
 
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Seconds from the spawn of the program (a first start: an empty data folder) to the end of its first
+// buffer swap, on `cores` (a list of CPUs); nothing, with the program's output in `output`, when it did not
+// get there. The program is spawned directly, without a shell, so that the figure is the program's own.
+std::optional<double> SecondsToFirstSwap(const std::vector<int>& cores, std::string& output) {
+  std::filesystem::remove_all(DataDir());
+  const std::string program = Program().string(), data = DataDir(),
+                    assets = std::string(LONGSHOT_SOURCE_DIR) + "/assets";
+  const char* argv[] = {program.c_str(), "--assets", assets.c_str(), "--data-dir", data.c_str(),
+                        "--size",        "1280x720", "--frames",     "1",          nullptr};
+  std::vector<std::string> environment = {"DISPLAY=" + *Display(), "SDL_AUDIODRIVER=dummy",
+                                          "LIBGL_ALWAYS_SOFTWARE=1", "vblank_mode=0"};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0) environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : environment)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  // The child takes this program's affinity: narrow it for the spawn, then restore it.
+  cpu_set_t own, wanted;
+  sched_getaffinity(0, sizeof own, &own);
+  CPU_ZERO(&wanted);
+  for (int cpu : cores)
+    CPU_SET(cpu, &wanted);
+  sched_setaffinity(0, sizeof wanted, &wanted);
+  pid_t pid = -1;
+  const double spawned = MonotonicSeconds();
+  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data());
+  sched_setaffinity(0, sizeof own, &own);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    output = "cannot start " + program;
+    return std::nullopt;
+  }
+  output.clear();
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+    output.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  const std::size_t at = output.find("window: first frame shown at ");
+  double shown = 0;
+  if (at == std::string::npos ||
+      std::sscanf(output.c_str() + at, "window: first frame shown at %lf", &shown) != 1)
+    return std::nullopt;
+  return shown - spawned;
+}
+
+void BootFirstSwap(benchmark::State& state, bool twoCores) {
+  if (!Display()) {
+    state.SkipWithError("Xvfb does not start (install xvfb)");
+    return;
+  }
+  std::vector<int> cores = OwnCores();
+  if (twoCores && cores.size() > 2) cores.resize(2);
+  std::vector<double> seconds;
+  double load = 0;
+  for (auto _ : state) {
+    load += LoadAverage();
+    std::string output;
+    const auto s = SecondsToFirstSwap(cores, output);
+    if (!s) {
+      state.SkipWithError(("the boot screen was never shown: " + output).c_str());
+      return;
+    }
+    state.SetIterationTime(*s);
+    seconds.push_back(*s);
+  }
+  std::sort(seconds.begin(), seconds.end());
+  state.counters["median_ms"] = benchmark::Counter(seconds[seconds.size() / 2] * 1e3);
+  state.counters["load"] = benchmark::Counter(load / static_cast<double>(state.iterations()));
+}
+
 const std::string kSource = LONGSHOT_SOURCE_DIR;
 
-// The program with `args`, on all cores or pinned to the first two.
+// The program with `args`, on all of this program's cores or pinned to the first two.
 std::string Game(const std::string& args, bool twoCores = false) {
-  return std::string(twoCores ? "taskset -c 0,1 " : "") + "'" + Program().string() + "' " + args;
+  return std::string(twoCores ? "taskset -c " + TwoCores() + " " : "") + "'" + Program().string() + "' " +
+         args;
 }
 
 }  // namespace
+
+// The boot screen of a fresh install, from the spawn to the first swap.
+BENCHMARK_CAPTURE(BootFirstSwap, Boot, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kStarts);
+BENCHMARK_CAPTURE(BootFirstSwap, Boot_TwoCores, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kStarts);
 
 // 200 lit cubes with sun shadows, four point lights, two smoke plumes with fog, and HUD texts.
 BENCHMARK_CAPTURE(WindowFrames, Cubes200, Game("--assets '" + kSource + "/bench/desktop_assets'"))

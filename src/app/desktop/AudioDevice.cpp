@@ -15,6 +15,7 @@ void Pull(void* userdata, Uint8* stream, int bytes) {
 }  // namespace
 
 AudioDevice::AudioDevice(audio::AudioModule& module) {
+  module.SetSynthesis(false);  // until a device hears the clips
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::Log::Warning(std::string("audio: no sound device (") + SDL_GetError() +
                          "); the game plays silent");

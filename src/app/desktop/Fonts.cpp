@@ -22,20 +22,26 @@ const ImWchar kRegularRanges[] = {0x0020, 0x00FF, 0x2010, 0x205E, 0x2190, 0x21FF
 const ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0};
 }  // namespace
 
+Fonts::Fonts() : atlas_(std::make_unique<ImFontAtlas>()) {}
+Fonts::~Fonts() = default;
+Fonts::Fonts(Fonts&&) noexcept = default;
+Fonts& Fonts::operator=(Fonts&&) noexcept = default;
+
 void Fonts::Load() {
-  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas& atlas = *atlas_;
   // The atlas ends where its last glyph does rather than at the next power of two.
-  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   const std::filesystem::path dir(kFontDir);
   std::error_code ec;
   if (!std::filesystem::exists(dir / kFaceFiles[kRegular], ec)) {
     engine::Log::Warning(
         std::string("ui: no font at ") + kFontDir + kFaceFiles[kRegular] +
         "; texts use the built-in bitmap font (install fonts-dejavu-core for a readable one)");
-    ImFont* builtIn = io.Fonts->AddFontDefault();
+    ImFont* builtIn = atlas.AddFontDefault();
     for (auto& face : fonts_)
       face.fill(builtIn);
     fallback_ = true;
+    Bake();
     return;
   }
   for (int face = 0; face < kFaceCount; ++face) {
@@ -59,17 +65,25 @@ void Fonts::Load() {
       config.FontDataOwnedByAtlas = false;
       std::snprintf(config.Name, sizeof config.Name, "%s, %.0fpx", kFaceFiles[face], kSizes[i]);
       fonts_[static_cast<std::size_t>(face)][i] =
-          io.Fonts->AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), kSizes[i], &config,
-                                         face == kRegular ? kRegularRanges : kLatinRanges);
+          atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), kSizes[i], &config,
+                                     face == kRegular ? kRegularRanges : kLatinRanges);
       if (!fonts_[static_cast<std::size_t>(face)][i])
         fonts_[static_cast<std::size_t>(face)][i] =
-            face == kRegular ? io.Fonts->AddFontDefault() : fonts_[kRegular][i];
+            face == kRegular ? atlas.AddFontDefault() : fonts_[kRegular][i];
     }
   }
+  Bake();
+}
+
+void Fonts::Bake() {
+  // The pixels in the form the GL back end uploads, so that opening the window is left only the upload.
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas_->GetTexDataAsRGBA32(&pixels, &width, &height);
 }
 
 void Fonts::Release() {
-  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  ImFontAtlas& atlas = *atlas_;
   atlas.ClearTexData();    // the back end holds the pixels now
   atlas.ClearInputData();  // the faces and sizes as given; the baked glyphs stay
   for (auto& data : files_)

@@ -10,10 +10,12 @@
 // contains "Bold" the bold face, one that contains "Mono" the monospace face; any other name the regular
 // face.
 #include <array>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 struct ImFont;
+struct ImFontAtlas;
 
 namespace desktop {
 
@@ -21,8 +23,17 @@ class Fonts {
  public:
   static constexpr std::array<float, 6> kSizes = {13, 17, 22, 30, 40, 56};
 
-  // Adds the faces to the current ImGui context's atlas (before its texture is built).
+  Fonts();
+  ~Fonts();
+  Fonts(Fonts&&) noexcept;
+  Fonts& operator=(Fonts&&) noexcept;
+
+  // Bakes the faces into an atlas of its own, pixels and all. It needs no ImGui context and no GL, so it
+  // can run on another thread while the window opens (and no ImGui context may exist meanwhile: ImGui
+  // counts its allocations in the current context).
   void Load();
+  // The atlas for ImGui::CreateContext(), which shares it; it outlives the context.
+  ImFontAtlas* atlas() const { return atlas_.get(); }
   // Frees what only the building of the atlas needed (the font files, the atlas's CPU pixels), once the
   // renderer has made its texture.
   void Release();
@@ -32,6 +43,9 @@ class Fonts {
 
  private:
   enum Face { kRegular, kBold, kMono, kFaceCount };
+  void Bake();
+
+  std::unique_ptr<ImFontAtlas> atlas_;
   std::array<std::array<ImFont*, kSizes.size()>, kFaceCount> fonts_{};
   std::array<std::vector<char>, kFaceCount> files_;
   bool fallback_ = false;

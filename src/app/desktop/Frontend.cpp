@@ -1,6 +1,7 @@
 #include "app/desktop/Frontend.h"
 
 #include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include "app/desktop/Screenshot.h"
@@ -24,10 +25,16 @@ constexpr const char* kShaderVersion = "#version 300 es";
 #else
 constexpr const char* kShaderVersion = "#version 330 core";
 #endif
+#ifdef __EMSCRIPTEN__
+// The browser shows the page's canvas when the animation frame's callback returns.
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 }  // namespace
 
-Frontend::Frontend(Window& window, engine::Engine& engine, const SdlInput& input)
-    : window_(window), engine_(engine), input_(input), ui_(fonts_) {}
+Frontend::Frontend(Window& window, engine::Engine& engine, const SdlInput& input, Fonts fonts)
+    : window_(window), engine_(engine), input_(input), fonts_(std::move(fonts)), ui_(fonts_) {}
 
 Frontend::~Frontend() {
   if (imgui_) {
@@ -40,12 +47,11 @@ bool Frontend::Init(std::string& error) {
   if (!scene_.Init(error)) return false;
   if (!view_.Init(error)) return false;
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  ImGui::CreateContext(fonts_.atlas());
   imgui_ = true;
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  fonts_.Load();
   if (!ImGui_ImplOpenGL3_Init(kShaderVersion)) {
     error = "the ImGui OpenGL 3 back end does not start";
     return false;
@@ -98,9 +104,14 @@ void Frontend::Draw() {
     renderScale_.Reset();
   }
   const ViewTarget::Target target = view_.Begin(width, height, view);
+  // The last frame is still in the window's buffer, so this frame's view may be drawn first only off the
+  // window.
+  if (pending_ && !target.offscreen) ShowPending();
   scene_.Draw(engine_, camera, target.width, target.height,
               {.viewModel = !scope, .framebuffer = target.framebuffer});
-  if (target.offscreen) view_.Present(width, height, options);
+  // The driver shades this frame's view while the last frame is shown and the 2D layers are built.
+  glFlush();
+  ShowPending();
   viewWidth_ = target.width;
   viewHeight_ = target.height;
 
@@ -124,6 +135,9 @@ void Frontend::Draw() {
       !(adsModule && adsModule->videoPlaying()) && !renderModule.viewCamera())
     ui_.DrawTouchControls(list, input->touchControls());
   ImGui::Render();
+  // The 2D layers are built while the driver shades the 3D view; the view is presented just before they
+  // are drawn over it.
+  if (target.offscreen) view_.Present(width, height, options);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
   if (screenshotFile_ && !screenshotDone_ && engine_.time().frameCount >= screenshotFrame_) {
@@ -137,6 +151,21 @@ void Frontend::Draw() {
                       (options.colorGrading ? "on" : "off"));
     screenshotDone_ = true;
   }
+  deferrable_ = !kBrowser && target.offscreen && !screenshotFile_ && engine_.time().frameCount > 1;
+}
+
+void Frontend::Show() {
+  pending_ = true;
+  if (deferrable_)
+    glFlush();
+  else
+    ShowPending();
+}
+
+void Frontend::ShowPending() {
+  if (!pending_) return;
+  window_.Swap();
+  pending_ = false;
 }
 
 }  // namespace desktop

@@ -35,15 +35,25 @@ class Window;
 
 class Frontend {
  public:
-  Frontend(Window& window, engine::Engine& engine, const SdlInput& input);
+  // `fonts` are loaded (Fonts::Load()), possibly on another thread while the window opened.
+  Frontend(Window& window, engine::Engine& engine, const SdlInput& input, Fonts fonts);
   ~Frontend();
   Frontend(const Frontend&) = delete;
   Frontend& operator=(const Frontend&) = delete;
 
   // Shaders, meshes, fonts and the ImGui back end; false with `error` set when GL cannot.
   bool Init(std::string& error);
-  // The drawing phase of the current frame.
+  // The drawing phase of the current frame. It may show the last frame (swap the window's buffers) once it
+  // has handed this frame's 3D view to the driver, when that view is drawn off the window (see Show()).
   void Draw();
+  // After the frame: shows it now, or leaves it to the next frame's Draw(). A software renderer shades
+  // while the program goes on, and shows a frame only once every pixel is shaded: the next frame's
+  // simulation and 3D submission then overlap the shading of this frame's last passes instead of
+  // following them. A frame drawn straight into the window, the first frame and a screenshot's frame are
+  // shown at once.
+  void Show();
+  // Shows a frame that is still waiting (the last one of a run).
+  void ShowPending();
 
   // Writes a PNG of frame `frame` (Time::frameCount) to `file`.
   void RequestScreenshot(std::filesystem::path file, std::uint64_t frame);
@@ -75,6 +85,8 @@ class Frontend {
   std::uint64_t screenshotFrame_ = 0;
   bool screenshotDone_ = false;
   bool screenshotOk_ = false;
+  bool deferrable_ = false;  // the frame just drawn may be shown by the next Draw()
+  bool pending_ = false;     // a drawn frame waits to be shown
 };
 
 }  // namespace desktop

@@ -119,17 +119,12 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  if (!pixelLit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  // What the low quality level draws (a first start's, so the boot screen's) is built now; the per-pixel
+  // lighting, the shadow map's and the smoothing pass's programs the first time a frame needs them.
   if (!vertexLit_.Build("vertex-lit", shaders::kVertexLitVertex, shaders::kVertexLitFragment, error))
     return false;
-  if (!depth_.Build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
-  // Without the smoothing pass the scene is drawn straight into the window (logged, not fatal).
-  std::string fxaaError;
-  if (!fxaa_.Build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, fxaaError)) {
-    engine::Log::Warning("anti-aliasing is off: " + fxaaError);
-  }
   BuildMeshes();
   emptyVao_ = MakeVertexArray();
   shadowFbo_ = MakeFramebuffer();
@@ -223,10 +218,16 @@ void SceneRenderer::CollectItems(engine::Engine& engine, const render::Camera& c
     const float depth = glm::dot(centre - eye, forward);
     for (std::size_t i = 0; i < r->materials.size(); ++i) {
       const render::Material& m = r->materials[i];
-      Item item{r,        &m,
-                model,    MaterialColor(m),
-                depth,    static_cast<int>(i),
-                mirrored, surfaces ? SurfaceLayer(m) : -1};
+      Item item{r,
+                &m,
+                model,
+                MaterialColor(m),
+                depth,
+                static_cast<int>(i),
+                mirrored,
+                surfaces ? SurfaceLayer(m) : -1,
+                BoundingRadius(r->mesh) * scale,
+                0};
       const bool blended = m.blend != render::BlendMode::Opaque;
       if (viewModel)
         (blended ? viewBlended_ : viewOpaque_).push_back(item);
@@ -320,12 +321,14 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   if (sun) {
     f.sunDirection = -sun->transform().forward();
     f.sunColor = Rgb(sun->color) * sun->intensity;
-    f.shadows = sun->shadows && module.quality.Shadows() && EnsureShadowMap(module.quality.ShadowMapSize());
+    f.shadows = sun->shadows && module.quality.Shadows() && Built(depth_) &&
+                EnsureShadowMap(module.quality.ShadowMapSize());
   }
-  lit_ = module.quality.PerPixelLighting() ? &pixelLit_ : &vertexLit_;
+  lit_ = module.quality.PerPixelLighting() && BuiltPixelLit() ? &pixelLit_ : &vertexLit_;
   shadowTaps_ = module.quality.ShadowTaps();
 
   CollectItems(engine, *camera, f.eye, f.forward);
+  AssignLights(f);
   PrepareSurfaces();
   f.surfaceDetail = module.quality.SurfaceDetail();
   f.clouds = module.quality.Clouds();
@@ -390,7 +393,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
 }
 
 bool SceneRenderer::BindSceneTarget(int width, int height, bool wanted, GLint fallback) {
-  if (!wanted || fxaa_.id() == 0) {
+  if (!wanted || !Built(fxaa_)) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fallback));
     return false;
   }
@@ -421,16 +424,37 @@ void SceneRenderer::ResolveScene(int width, int height, GLint target) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  fxaa_.Use();
+  fxaa_.program.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sceneColor_.id());
-  glUniform1i(fxaa_.Uniform("uScene"), 0);
-  glUniform2f(fxaa_.Uniform("uTexel"), 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+  glUniform1i(fxaa_.program.Uniform("uScene"), 0);
+  glUniform2f(fxaa_.program.Uniform("uTexel"), 1.0f / static_cast<float>(width),
+              1.0f / static_cast<float>(height));
   glBindVertexArray(emptyVao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   stats_.antiAliased = true;
+}
+
+bool SceneRenderer::Built(LazyProgram& lazy) {
+  if (!lazy.tried) {
+    lazy.tried = true;
+    std::string error;
+    if (!lazy.program.Build(lazy.name, lazy.vertex, lazy.fragment, error))
+      engine::Log::Warning(std::string(lazy.without) + ": " + error);
+  }
+  return lazy.program.id() != 0;
+}
+
+bool SceneRenderer::BuiltPixelLit() {
+  if (!pixelLitTried_) {
+    pixelLitTried_ = true;
+    std::string error;
+    if (!pixelLit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error))
+      engine::Log::Warning("per-pixel lighting is off (surfaces are lit at their vertices): " + error);
+  }
+  return pixelLit_.program.id() != 0;
 }
 
 int SceneRenderer::SurfaceLayer(const render::Material& m) {
@@ -509,9 +533,9 @@ void SceneRenderer::DrawShadowMap(engine::Engine& engine, const Frame& f) {
   glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0f, 2.0f);
-  depth_.Use();
-  const GLint modelU = depth_.Uniform("uModel");
-  glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  depth_.program.Use();
+  const GLint modelU = depth_.program.Uniform("uModel");
+  glUniformMatrix4fv(depth_.program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
   // Every opaque caster in the light's box, seen by the camera or not (a wall behind the player still
   // shadows the ground in front of them).
   const auto planes = FrustumPlanes(f.lightViewProj);
@@ -575,15 +599,46 @@ void SceneRenderer::SetLitFrame(const Frame& f) {
   glUniform1f(litU().shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
   glUniform1i(litU().shadowTaps, shadowTaps_);
   glUniform1f(litU().shadowOffset, f.shadowOffset);
-  glUniform1i(litU().lightCount, f.lightCount);
-  glUniform4fv(litU().lightPosition, kMaxShaderLights, glm::value_ptr(f.lightPosition[0]));
-  glUniform4fv(litU().lightColor, kMaxShaderLights, glm::value_ptr(f.lightColor[0]));
-  glUniform4fv(litU().lightSpot, kMaxShaderLights, glm::value_ptr(f.lightSpot[0]));
+  frame_ = &f;
+  uploadedLights_ = -1;
   glUniform3fv(litU().cameraPosition, 1, glm::value_ptr(f.eye));
   glUniform3fv(litU().cameraForward, 1, glm::value_ptr(f.forward));
   glUniform3fv(litU().fogColor, 1, glm::value_ptr(f.fogColor));
   glUniform1f(litU().fogDensity, f.fogDensity);
   glUniform2fv(litU().farFade, 1, glm::value_ptr(f.farFade));
+}
+
+void SceneRenderer::AssignLights(const Frame& f) {
+  for (auto* list : {&opaque_, &blended_, &viewOpaque_, &viewBlended_})
+    for (Item& item : *list) {
+      item.lights = 0;
+      if (item.material->blend == render::BlendMode::Additive) continue;  // unlit
+      const math::Vec3 centre(item.model[3]);
+      for (int i = 0; i < f.lightCount; ++i) {
+        const math::Vec4& light = f.lightPosition[static_cast<std::size_t>(i)];
+        if (glm::length(math::Vec3(light) - centre) < item.radius + light.w)
+          item.lights = static_cast<std::uint8_t>(item.lights | (1u << i));
+      }
+    }
+}
+
+void SceneRenderer::UploadLights(std::uint8_t mask) {
+  std::array<math::Vec4, kMaxShaderLights> position{}, color{}, spot{};
+  int count = 0;
+  for (int i = 0; i < frame_->lightCount; ++i) {
+    if (!(mask & (1u << i))) continue;
+    const auto from = static_cast<std::size_t>(i), to = static_cast<std::size_t>(count++);
+    position[to] = frame_->lightPosition[from];
+    color[to] = frame_->lightColor[from];
+    spot[to] = frame_->lightSpot[from];
+  }
+  glUniform1i(litU().lightCount, count);
+  if (count > 0) {
+    glUniform4fv(litU().lightPosition, count, glm::value_ptr(position[0]));
+    glUniform4fv(litU().lightColor, count, glm::value_ptr(color[0]));
+    glUniform4fv(litU().lightSpot, count, glm::value_ptr(spot[0]));
+  }
+  uploadedLights_ = mask;
 }
 
 void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
@@ -617,6 +672,7 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     if (item.surface >= 0)
       glUniform1f(litU().surfaceScale, 1.0f / SurfaceTileMetres(static_cast<Surface>(item.surface)));
     glUniform1i(litU().unlit, additive ? 1 : 0);
+    if (item.lights != uploadedLights_) UploadLights(item.lights);
     glUniform1i(litU().softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
     glBindVertexArray(mesh.vao.id());
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);

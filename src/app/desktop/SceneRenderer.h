@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "app/desktop/GlObjects.h"
+#include "app/desktop/Shaders.h"
 #include "platform/math/Math.h"
 #include "platform/render/MeshKind.h"
 
@@ -92,7 +93,9 @@ class SceneRenderer {
     float depth;  // along the camera's forward
     int pass;     // material index, so overlays follow their base
     bool mirrored;
-    int surface;  // layer of the material's surface, -1 for a plain colour
+    int surface;          // layer of the material's surface, -1 for a plain colour
+    float radius;         // of a sphere around the model's centre that holds all of it
+    std::uint8_t lights;  // the frame's point and spot lights that reach it, one bit each
   };
   struct SpriteVertex {
     math::Vec3 position;
@@ -118,6 +121,11 @@ class SceneRenderer {
   void DrawShadowMap(engine::Engine& engine, const Frame& frame);
   void DrawSky(const Frame& frame);
   void SetLitFrame(const Frame& frame);
+  // Which of the frame's lights reach each item: a light lights nothing beyond its range, so a pixel
+  // shades only the lights that can reach it (most of a level's surfaces none).
+  void AssignLights(const Frame& frame);
+  // The lights of `mask` as the lit program's light list, in the frame's order.
+  void UploadLights(std::uint8_t mask);
   void DrawItems(const std::vector<Item>& items, bool blended);
   void DrawSprites(engine::Engine& engine, const Frame& frame);
   // The shadow map at `size` texels a side, reallocated when the quality level changes its size. False
@@ -130,13 +138,29 @@ class SceneRenderer {
   bool BindSceneTarget(int width, int height, bool wanted, GLint fallback);
   // Smooths the offscreen scene's edges into `target`.
   void ResolveScene(int width, int height, GLint target);
+  // A program that only some quality levels use, built the first time a frame needs it.
+  struct LazyProgram {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+    const char* without;  // what the frames go without when the driver refuses it
+    GlProgram program;
+    bool tried = false;
+  };
+  // Whether `lazy` is built, building it on the first call (a refusal is logged once).
+  bool Built(LazyProgram& lazy);
+  // The per-pixel lit program, built on the first call; false (logged once) when the driver refuses it,
+  // and surfaces are lit at their vertices.
+  bool BuiltPixelLit();
   int SurfaceLayer(const render::Material& material);
   // Paints the layers of surfaces this frame draws for the first time.
   void PrepareSurfaces();
 
   LitProgram pixelLit_, vertexLit_;
+  bool pixelLitTried_ = false;
   const LitProgram* lit_ = &pixelLit_;  // the one the quality level picks for this frame
-  GlProgram depth_, sky_, sprite_;
+  GlProgram sky_, sprite_;
+  LazyProgram depth_{"shadow", shaders::kDepthVertex, shaders::kDepthFragment, "shadows are off", {}, false};
   GpuMesh meshes_[6];
   GlVertexArray emptyVao_;
   GlFramebuffer shadowFbo_;
@@ -148,7 +172,7 @@ class SceneRenderer {
   GlTexture surfaces_;  // a 2D array, one layer per surface recipe
   std::array<bool, 16> surfaceBuilt_{};
   std::vector<std::string> unknownSurfaces_;
-  GlProgram fxaa_;
+  LazyProgram fxaa_{"fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, "anti-aliasing is off", {}, false};
   GlFramebuffer sceneFbo_;
   GlTexture sceneColor_;
   GlRenderbuffer sceneDepth_;
@@ -159,6 +183,8 @@ class SceneRenderer {
   std::size_t spriteCapacity_ = 0;  // vertices the GPU buffer holds
 
   std::vector<Item> opaque_, blended_, viewOpaque_, viewBlended_;
+  const Frame* frame_ = nullptr;  // the frame being drawn, from SetLitFrame() on
+  int uploadedLights_ = -1;       // the mask the lit program holds, -1 when none is known
   std::vector<SpriteVertex> sprites_;
   std::vector<std::pair<float, std::size_t>> emitterOrder_;
   Stats stats_;

@@ -1,10 +1,17 @@
 #include "app/desktop/WindowMain.h"
 
 #include <SDL.h>
+#include <locale.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <optional>
+#include <string>
 
 #include "app/desktop/AudioDevice.h"
 #include "app/desktop/DrawModule.h"
@@ -116,6 +123,38 @@ SDL_Event ToSdl(const ScriptedEvent& e, SDL_Window* window, math::Vec2& mouse) {
   return out;
 }
 
+// When the first frame reached the screen: the end of its swap on the monotonic clock (what the start-up
+// benchmark compares with the moment it spawned the program), and how long after the process started.
+// The kernel keeps a process's start in clock ticks, so that second figure is good to a tick (10 ms).
+void LogFirstFrameShown() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const double shown = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  char line[160];
+  std::snprintf(line, sizeof line, "window: first frame shown at %.6f s on the monotonic clock", shown);
+  std::string message = line;
+  // The start time is field 22 of /proc/self/stat, in ticks since boot; the command name before it (in
+  // parentheses) may hold spaces.
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  timespec boot{};
+  const long ticks = sysconf(_SC_CLK_TCK);
+  if (close != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
+    unsigned long long started = 0;
+    // After ") ": the state, then fields 4 to 21, then the start time.
+    if (std::sscanf(text.c_str() + close + 1,
+                    " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                    &started) == 1) {
+      const double sinceBoot = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
+      const double ms = (sinceBoot - static_cast<double>(started) / static_cast<double>(ticks)) * 1e3;
+      std::snprintf(line, sizeof line, ", %.0f ms after the program started", ms);
+      message += line;
+    }
+  }
+  engine::Log::Info(message);
+}
+
 bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
   std::string scene = engine.buildList().empty() ? std::string() : engine.buildList().front();
   if (cl.story && cl.level) {
@@ -140,16 +179,16 @@ bool StartScene(engine::Engine& engine, const headless::CommandLine& cl) {
 // What a window run keeps from frame to frame. It lives on the heap: in the browser the frames run after
 // Run() has handed its stack back to the page.
 struct Loop {
-  explicit Loop(const headless::CommandLine& commandLine)
-      : cl(commandLine),
-        session({.assets = cl.assets, .dataDir = cl.dataDir, .seed = cl.seed, .dt = cl.dt}),
-        engine(session.engine()) {}
+  explicit Loop(const headless::CommandLine& commandLine) : cl(commandLine) {}
   ~Loop() {
-    if (frontend) engine.Get<DrawModule>().draw = nullptr;
+    if (frontend) engine->Get<DrawModule>().draw = nullptr;
   }
 
   // Opens the window and starts the first scene; the program's exit code when that fails.
   std::optional<int> Start();
+  // The game's side of the start, which needs no window: the session, the window's device, the first
+  // scene. The exit code when it fails.
+  std::optional<int> StartGame();
   // One frame; false when the game is to end.
   bool Frame();
   // After the last frame: the run's summary line; the exit code.
@@ -157,8 +196,8 @@ struct Loop {
 
   // Declared in the order they are made, so they are destroyed in the reverse order.
   headless::CommandLine cl;
-  headless::Session session;
-  engine::Engine& engine;
+  std::unique_ptr<headless::Session> session;
+  engine::Engine* engine = nullptr;
   std::optional<EventScript> script;
   std::unique_ptr<Window> window;
   std::unique_ptr<SdlInput> input;
@@ -170,15 +209,35 @@ struct Loop {
   int width = 0, height = 0;
 };
 
-std::optional<int> Loop::Start() {
-  if (const char* file = std::getenv(kInputScriptVariable); file && *file) {
-    EventScript::Loaded loaded = EventScript::Load(file);
-    if (!loaded.script) {
-      engine::Log::Error("longshot: " + loaded.error);
-      return 2;
-    }
-    script = std::move(loaded.script);
-  }
+// Runs `work` on a thread of its own, where the platform has threads; in the browser, when the result is
+// asked for. Numbers are read and written in the C locale there whatever the process's locale is at that
+// moment: the window system sets it for a while as it opens.
+template <typename Work>
+auto Beside(Work work) {
+#ifdef __EMSCRIPTEN__
+  return std::async(std::launch::deferred, std::move(work));
+#else
+  return std::async(std::launch::async, [work = std::move(work)]() mutable {
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const locale_t previous = c ? uselocale(c) : locale_t{};
+    struct Restore {
+      locale_t c, previous;
+      ~Restore() {
+        if (c) {
+          uselocale(previous);
+          freelocale(c);
+        }
+      }
+    } restore{c, previous};
+    return work();
+  });
+#endif
+}
+
+std::optional<int> Loop::StartGame() {
+  session = std::make_unique<headless::Session>(
+      headless::SessionOptions{.assets = cl.assets, .dataDir = cl.dataDir, .seed = cl.seed, .dt = cl.dt});
+  engine = &session->engine();
 
   // The window is the one place an accepted address really opens in the browser; a quit request and the
   // keep-awake wish reach the window system in the loop below (a desktop has nothing to vibrate: the
@@ -189,9 +248,45 @@ std::optional<int> Loop::Start() {
   deviceConfig.launcher = device::Device::Launcher::kHandler;
   deviceConfig.open = web::OpenAddress;
   store::DefaultStore().OnCommitted(web::StoreCommitted);
-  web::AnswerQueriesFrom(&engine);
+  web::AnswerQueriesFrom(engine);
 #endif
   device::SetDefaultDevice(std::make_unique<device::Device>(std::move(deviceConfig)));
+
+  // The scene lays itself out for the size the window is asked for; the loop passes on the size the
+  // window really got before the first frame.
+  const WindowOptions asked;
+  engine->SetScreenSize(cl.size ? cl.size->first : asked.width, cl.size ? cl.size->second : asked.height);
+  engine->Get<DrawModule>();  // its phase comes before those of the modules the scene brings
+  engine->Get<render::RenderModule>().presented = true;
+  // The window opens a sound device: what the scene plays from its first moment is heard.
+  engine->Get<audio::AudioModule>().SetSynthesis(true);
+  std::string servicesError;
+  if (!StartScene(*engine, cl) || !session->StartServicesPastBoot(&servicesError)) {
+    if (!servicesError.empty()) engine::Log::Error("longshot: " + servicesError);
+    return 2;
+  }
+  if (cl.quality) engine->Get<render::RenderModule>().quality.SetLevel(*cl.quality);
+  return std::nullopt;
+}
+
+std::optional<int> Loop::Start() {
+  if (const char* file = std::getenv(kInputScriptVariable); file && *file) {
+    EventScript::Loaded loaded = EventScript::Load(file);
+    if (!loaded.script) {
+      engine::Log::Error("longshot: " + loaded.error);
+      return 2;
+    }
+    script = std::move(loaded.script);
+  }
+
+  // Opening the window (most of it the GL driver's own start) takes longest; the game's start and the
+  // fonts' atlas, which need no window, are made meanwhile on threads of their own.
+  auto fonts = Beside([] {
+    Fonts loaded;
+    loaded.Load();
+    return loaded;
+  });
+  auto game = Beside([this] { return StartGame(); });
 
   SdlInput::SetHints();
   WindowOptions options;
@@ -206,27 +301,20 @@ std::optional<int> Loop::Start() {
     engine::Log::Error("longshot: " + error);
     return 1;
   }
+  if (const std::optional<int> failed = game.get()) return failed;
   window->DrawableSize(width, height);
-  engine.SetScreenSize(width, height);
+  engine->SetScreenSize(width, height);
 
-  input = std::make_unique<SdlInput>(window->sdl(), engine);
-  frontend = std::make_unique<Frontend>(*window, engine, *input);
+  input = std::make_unique<SdlInput>(window->sdl(), *engine);
+  frontend = std::make_unique<Frontend>(*window, *engine, *input, fonts.get());
   if (!frontend->Init(error)) {
     engine::Log::Error("longshot: the 3D view cannot start: " + error);
     return 1;
   }
   if (cl.screenshot)
     frontend->RequestScreenshot(*cl.screenshot, static_cast<std::uint64_t>(cl.atFrame.value_or(1)));
-  engine.Get<DrawModule>().draw = [this] { frontend->Draw(); };
-  engine.Get<render::RenderModule>().presented = true;
-
-  audioDevice = std::make_unique<AudioDevice>(engine.Get<audio::AudioModule>());
-  std::string servicesError;
-  if (!StartScene(engine, cl) || !session.StartServicesPastBoot(&servicesError)) {
-    if (!servicesError.empty()) engine::Log::Error("longshot: " + servicesError);
-    return 2;
-  }
-  if (cl.quality) engine.Get<render::RenderModule>().quality.SetLevel(*cl.quality);
+  engine->Get<DrawModule>().draw = [this] { frontend->Draw(); };
+  audioDevice = std::make_unique<AudioDevice>(engine->Get<audio::AudioModule>());
 
   frequency = SDL_GetPerformanceFrequency();
   // Without vsync nothing paces the loop: a player's run is held to the display's refresh rate instead of
@@ -243,7 +331,7 @@ std::optional<int> Loop::Start() {
 
 bool Loop::Frame() {
   bool running = true;
-  const std::uint64_t next = engine.time().frameCount + 1;
+  const std::uint64_t next = engine->time().frameCount + 1;
   if (script)
     for (const ScriptedEvent& e : script->TakeDue(next)) {
       SDL_Event event = ToSdl(e, window->sdl(), scriptMouse);
@@ -256,7 +344,8 @@ bool Loop::Frame() {
   while (SDL_PollEvent(&event))
     if (!input->Handle(event)) running = false;
   window->DrawableSize(width, height);
-  if (width != engine.screenWidth() || height != engine.screenHeight()) engine.SetScreenSize(width, height);
+  if (width != engine->screenWidth() || height != engine->screenHeight())
+    engine->SetScreenSize(width, height);
 
   const Uint64 now = SDL_GetPerformanceCounter();
   const float dt = cl.fixedStep ? cl.dt
@@ -264,8 +353,9 @@ bool Loop::Frame() {
                        ? 1.0f / 60.0f
                        : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
   last = now;
-  engine.Frame(dt);
-  window->Swap();
+  engine->Frame(dt);
+  frontend->Show();
+  if (frames == 0) LogFirstFrameShown();
   ++frames;
   // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
   if (!kBrowser && (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(10);
@@ -275,7 +365,7 @@ bool Loop::Frame() {
   }
 
   device::Device& device = device::DefaultDevice();
-  if (engine.quitRequested() || device.QuitRequested()) running = false;
+  if (engine->quitRequested() || device.QuitRequested()) running = false;
   if (device.ScreenNeverSleeps() != !SDL_IsScreenSaverEnabled()) {
     if (device.ScreenNeverSleeps())
       SDL_DisableScreenSaver();
@@ -291,13 +381,14 @@ bool Loop::Frame() {
 }
 
 int Loop::Finish() {
+  frontend->ShowPending();
   const double seconds =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
   char line[160];
   std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s, quality %d)",
                 static_cast<unsigned long long>(frames), seconds,
                 seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, width, height,
-                window->vsync() ? "on" : "off", engine.Get<render::RenderModule>().quality.level);
+                window->vsync() ? "on" : "off", engine->Get<render::RenderModule>().quality.level);
   engine::Log::Info(line);
   if (cl.screenshot && !frontend->screenshotDone())
     engine::Log::Error("screenshot: frame " + std::to_string(cl.atFrame.value_or(1)) +

@@ -8,9 +8,14 @@
 //
 // Each case also counts the heap allocations of its steady frames ("allocs" and "bytes" a frame): this
 // program replaces the global operator new, so every allocation of the game's code and of the libraries
-// that allocate through it (the standard library, Bullet's C++ parts) is counted.
+// that allocate through it (the standard library, Bullet's C++ parts) is counted. With
+// LONGSHOT_TRACE_ALLOCS=N set, the first N allocations of the steady frames print their call stacks
+// (to stderr), to find where they come from.
 #include <benchmark/benchmark.h>
 #include "BuildPaths.h"
+
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -35,11 +40,25 @@ namespace {
 
 std::atomic<std::uint64_t> gAllocations{0};
 std::atomic<std::uint64_t> gAllocatedBytes{0};
+std::atomic<int> gTraceLeft{0};  // stacks still to print, while the steady frames run
+
+void Trace() {
+  thread_local bool inside = false;
+  if (inside || gTraceLeft.load(std::memory_order_relaxed) <= 0) return;
+  inside = true;
+  gTraceLeft.fetch_sub(1);
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  backtrace_symbols_fd(frames, n, STDERR_FILENO);
+  (void)!write(STDERR_FILENO, "----\n", 5);
+  inside = false;
+}
 
 }  // namespace
 
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  Trace();
   gAllocatedBytes.fetch_add(size, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
@@ -49,6 +68,7 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, std::align_val_t align) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  Trace();
   gAllocatedBytes.fetch_add(size, std::memory_order_relaxed);
   const auto a = static_cast<std::size_t>(align);
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
@@ -120,14 +140,25 @@ void BM_LevelFrameFiring(benchmark::State& state) {
   fire.fire = true;
   auto& in = eng.Get<input::InputModule>();
   in.SetScripted(fire);
-  for (int i = 0; i < 60; ++i)
-    session->Frame();  // past the population's activation delay, and the first steps off the markers
+  // Ten seconds of fire: past the population's activation delay and the first steps off the markers, and
+  // long enough for every pool of the level (bullet marks, casings, blood) to reach its largest size, so
+  // that the frames counted below are steady ones.
+  for (int i = 0; i < 600; ++i)
+    session->Frame();
+  int trace = 0;
+  if (const char* count = std::getenv("LONGSHOT_TRACE_ALLOCS")) trace = std::atoi(count);
+  if (trace > 0) {
+    void* warm[1];
+    backtrace(warm, 1);  // loads the unwinder before the count starts
+  }
   const std::uint64_t allocationsBefore = gAllocations.load();
   const std::uint64_t bytesBefore = gAllocatedBytes.load();
+  gTraceLeft = trace;
   for (auto _ : state) {
     in.SetScripted(fire, input::ScriptedStart::kContinue);
     session->Frame();
   }
+  gTraceLeft = 0;
   const auto frames = static_cast<double>(state.iterations());
   state.counters["allocs"] = static_cast<double>(gAllocations.load() - allocationsBefore) / frames;
   state.counters["bytes"] = static_cast<double>(gAllocatedBytes.load() - bytesBefore) / frames;

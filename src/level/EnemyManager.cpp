@@ -28,15 +28,17 @@ void EnemyManager::ActivateAllEnemies() {
 
 engine::Sequence EnemyManager::ActiveTheEnemies() {
   co_await engine::WaitSeconds{kActivationDelay};
+  // The store is read once for the whole population: nothing changes it between two enemies.
+  const std::optional<EnemySkill> skill = EnemySkill::FromStore();
   // By index: switching a component on runs its OnActivate, which must not be able to invalidate the walk.
   for (std::size_t i = 0; i < activeEnemies.size(); ++i)
-    if (engine::GameObject* enemy = activeEnemies[i].Get()) SwitchOn(*enemy);
+    if (engine::GameObject* enemy = activeEnemies[i].Get()) SwitchOn(*enemy, skill);
 }
 
-void EnemyManager::SwitchOn(engine::GameObject& enemy) {
+void EnemyManager::SwitchOn(engine::GameObject& enemy, const std::optional<EnemySkill>& skill) {
   // Each on the enemy's root object, else the first below it (templates may keep the gun or the marker on
   // a child).
-  if (auto skill = EnemySkill::FromStore()) skill->ApplyTo(enemy);
+  if (skill) skill->ApplyTo(enemy);
   if (auto* ai = enemy.GetComponentInChildren<fps::NpcAi>(true)) ai->ActivateAI();
   if (auto* receiver = enemy.GetComponentInChildren<fps::DamageReceiver>(true)) receiver->SetEnabled(true);
   if (auto* attacker = enemy.GetComponentInChildren<fps::NpcAttacker>(true)) attacker->SetEnabled(true);
@@ -77,13 +79,14 @@ void EnemyManager::InstantiateEnemies(int value) {
     return;
   }
   engine::Engine& eng = engine();
+  const std::optional<EnemySkill> skill = EnemySkill::FromStore();
   for (int n = 0; n < value; ++n) {
     const int i = eng.random().Range(0, static_cast<int>(enemyInsPoints.size()));
     engine::GameObject* point = enemyInsPoints[static_cast<std::size_t>(i)].Get();
     if (!point) continue;
     if (engine::GameObject* enemy =
             eng.Instantiate(enemyTemplate, nullptr, point->transform().position(), math::Identity()))
-      SwitchOn(*enemy);
+      SwitchOn(*enemy, skill);
   }
 }
 

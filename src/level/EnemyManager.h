@@ -17,8 +17,10 @@
 //   find enemies already switched on change nothing.
 // - InstantiateEnemies(n) creates n enemies at random entries of `enemyInsPoints` (position only) and
 //   switches them on at once.
+#include <optional>
 #include <vector>
 
+#include "level/EnemySkill.h"
 #include "platform/engine/Registry.h"
 
 namespace game {
@@ -47,8 +49,10 @@ class EnemyManager : public engine::Component {
   void InstantiateEnemies(int value);
 
   // Switches on the four components that bring an enemy to life (those it carries): NpcAi, DamageReceiver,
-  // NpcAttacker and MinimapMarker, each the first on the enemy or below it.
-  static void SwitchOn(engine::GameObject& enemy);
+  // NpcAttacker and MinimapMarker, each the first on the enemy or below it. The stored skill (EnemySkill)
+  // is applied first; a caller that switches on many passes the skill it read once.
+  static void SwitchOn(engine::GameObject& enemy) { SwitchOn(enemy, EnemySkill::FromStore()); }
+  static void SwitchOn(engine::GameObject& enemy, const std::optional<EnemySkill>& skill);
 
   static void Describe(engine::TypeBuilder<EnemyManager>& b) {
     b.Field("waitTimeForVictory", &EnemyManager::waitTimeForVictory)

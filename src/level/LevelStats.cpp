@@ -98,8 +98,15 @@ void LevelStats::ShowFail(bool timeOver) {
   SetShown(failReasonText, true);
 }
 
+template <class T>
+T* LevelStats::Cached(engine::Ref<T>& kept) const {
+  if (T* t = kept.Get(); t && t->gameObject().activeInHierarchy()) return t;
+  kept.Reset(engine().FindFirst<T>());
+  return kept.Get();
+}
+
 void LevelStats::FollowPlayerHits() {
-  const auto* player = engine().FindFirst<fps::PlayerController>();
+  const auto* player = Cached(player_);
   const double now = engine().time().time;
   engine::GameObject* arrows = hitDirection.Get();
   if (arrows && hitDirectionUntil_ >= 0 && now >= hitDirectionUntil_) {
@@ -131,7 +138,7 @@ void LevelStats::FollowPlayerHits() {
 
 void LevelStats::ShowWeaponName() {
   if (!weaponNameText) return;
-  const auto* inventory = engine().FindFirst<fps::WeaponInventory>();
+  const auto* inventory = Cached(inventory_);
   const engine::GameObject* object = inventory ? inventory->CurrentWeaponObject() : nullptr;
   if (object == shownWeapon_) return;
   shownWeapon_ = object;

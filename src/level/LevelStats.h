@@ -17,6 +17,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Registry.h"
+#include "platform/fps/PlayerController.h"
+#include "platform/fps/WeaponInventory.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -64,6 +66,13 @@ class LevelStats : public engine::Component {
  private:
   void FollowPlayerHits();
   void ShowWeaponName();
+  // The first active one in the scene, kept while its object stays active (a search of every object
+  // each frame cost more than the rest of the HUD).
+  template <class T>
+  T* Cached(engine::Ref<T>& kept) const;
+
+  engine::Ref<fps::PlayerController> player_;
+  engine::Ref<fps::WeaponInventory> inventory_;
 
   int lastHitShot_ = -1;
   float lastPlayerDamage_ = -1;

@@ -353,9 +353,17 @@ void Figure::Update(float dt) {
 
 void Figure::Apply(const Pose& pose) {
   std::array<math::Quat, kSlotCount> rotation = pose.rotation;
-  auto Forward = [&] {
+  // Slots whose rotation the reach changed: a second pass places only them and the bones below them.
+  std::array<bool, kSlotCount> reposed{};
+  auto Forward = [&](bool onlyReposed) {
+    if (onlyReposed) moved_.assign(bound_.size(), 0);
     for (std::size_t i = 0; i < bound_.size(); ++i) {
       const Bound& b = bound_[i];
+      if (onlyReposed) {
+        const bool below = b.parent >= 0 && moved_[static_cast<std::size_t>(b.parent)];
+        if (!below && (b.slot == kNoSlot || !reposed[b.slot])) continue;
+        moved_[i] = 1;
+      }
       math::Vec3 joint = b.joint;
       math::Quat r = math::Identity();
       if (b.slot != kNoSlot) {
@@ -367,7 +375,7 @@ void Figure::Apply(const Pose& pose) {
       space_[i] = b.parent < 0 ? local : space_[static_cast<std::size_t>(b.parent)] * local;
     }
   };
-  Forward();
+  Forward(false);
 
   // The hands' targets in the figure's space: the rifle's grip and fore-end, or the clip's reach.
   const int rifle = slotIndex_[kRifle];
@@ -404,6 +412,7 @@ void Figure::Apply(const Pose& pose) {
     rotation[upper] = qu;
     rotation[lower] = FromTo(restLower, glm::inverse(qu) * lowerDir);
     rotation[hand] = math::Identity();
+    reposed[upper] = reposed[lower] = reposed[hand] = true;
     reached = true;
   };
   if (rifle >= 0) {
@@ -422,7 +431,7 @@ void Figure::Apply(const Pose& pose) {
       ReachFor(kUpperArmL, kLowerArmL, kHandL, math::Vec3(sp * math::Vec4(pose.handL, 1)),
                math::Vec3(sp * math::Vec4(-0.6f, -1, -0.5f, 0)));
   }
-  if (reached) Forward();
+  if (reached) Forward(true);
 
   for (std::size_t i = 0; i < bound_.size(); ++i) {
     engine::Transform& t = bound_[i].object->transform();

@@ -146,7 +146,8 @@ class Figure : public engine::Component {
   void Apply(const Pose& pose);
 
   std::vector<Bound> bound_;
-  std::vector<math::Mat4> space_;  // each bound bone's placement in the figure's space, this frame
+  std::vector<math::Mat4> space_;     // each bound bone's placement in the figure's space, this frame
+  std::vector<unsigned char> moved_;  // scratch of Apply: the bones its second pass placed again
   std::array<int, kSlotCount> slotIndex_{};
   bool bindDone_ = false;
   bool posed_ = false;

@@ -20,7 +20,74 @@ bool LiveLess(int order, std::uint64_t serial, int otherOrder, std::uint64_t oth
   return order != otherOrder ? order < otherOrder : serial < otherSerial;
 }
 
+// A stable sort that needs no buffer for the short lists of a spawn (std::stable_sort takes one from the
+// heap each time); long ones (a scene's activation) take the library's.
+template <class It, class Less>
+void StableSort(It first, It last, Less less) {
+  if (last - first > 48) {
+    std::stable_sort(first, last, less);
+    return;
+  }
+  for (It i = first; i != last; ++i)
+    for (It j = i; j != first && less(*j, *(j - 1)); --j)
+      std::iter_swap(j, j - 1);
+}
+
+// The free lists of sequence blocks, by size in steps of kBlockGrain. Plain pointers, so they stay usable
+// while the thread's objects are destroyed; the keeper returns the blocks to the heap at thread exit, and
+// blocks freed after that go straight back to it.
+constexpr std::size_t kBlockGrain = 64;
+constexpr std::size_t kBlockClasses = 32;  // blocks up to 2 KiB are kept
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct BlockLists {
+  FreeBlock* heads[kBlockClasses];
+  bool closed;
+};
+thread_local BlockLists tBlocks{};
+struct BlockKeeper {
+  bool used = false;
+  ~BlockKeeper() {
+    tBlocks.closed = true;
+    for (FreeBlock*& head : tBlocks.heads)
+      while (FreeBlock* b = head) {
+        head = b->next;
+        ::operator delete(b);
+      }
+  }
+};
+thread_local BlockKeeper tBlockKeeper;
+
 }  // namespace
+
+namespace detail {
+
+void* SequenceBlock(std::size_t size) {
+  const std::size_t grains = (std::max<std::size_t>(size, 1) + kBlockGrain - 1) / kBlockGrain;
+  if (grains > kBlockClasses) return ::operator new(size);
+  if (FreeBlock*& head = tBlocks.heads[grains - 1]) {
+    FreeBlock* b = head;
+    head = b->next;
+    return b;
+  }
+  tBlockKeeper.used = true;  // constructed with the first block, so that it outlives none of them
+  return ::operator new(grains* kBlockGrain);
+}
+
+void FreeSequenceBlock(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  const std::size_t grains = (std::max<std::size_t>(size, 1) + kBlockGrain - 1) / kBlockGrain;
+  if (grains > kBlockClasses || tBlocks.closed) {
+    ::operator delete(block);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = tBlocks.heads[grains - 1];
+  tBlocks.heads[grains - 1] = b;
+}
+
+}  // namespace detail
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), content_(std::make_unique<Content>(*this)) {}
@@ -92,9 +159,10 @@ void Engine::RunStarts() {
   inStartPass_ = true;
   // Rounds: those pending when the pass began, then those that became ready during it, and so on.
   while (!pendingStarts_.empty()) {
-    std::vector<Ref<Component>> batch;
+    std::vector<Ref<Component>>& batch = startScratch_;
+    batch.clear();
     batch.swap(pendingStarts_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    StableSort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
       Component* x = a.Get();
       Component* y = b.Get();
       if (!x || !y) return x != nullptr && y == nullptr;
@@ -110,6 +178,7 @@ void Engine::RunStarts() {
       if (c->IsActiveAndEnabled()) AddLive(*c);
     }
   }
+  startScratch_.clear();
   inStartPass_ = false;
 }
 
@@ -230,7 +299,8 @@ void Engine::StartSequence(Component& owner, std::string name, Sequence sequence
     h.destroy();
     return;
   }
-  auto state = std::make_shared<detail::SequenceState>();
+  auto state =
+      std::allocate_shared<detail::SequenceState>(detail::SequenceAllocator<detail::SequenceState>());
   state->engine = this;
   state->owner = &owner;
   state->name = std::move(name);
@@ -267,12 +337,23 @@ void Engine::Finish(detail::SequenceState& state) {
 }
 
 void Engine::StopSequences(Component& owner, std::string_view name, bool all) {
-  // Copy: finishing one erases it from the owner's list.
-  auto list = owner.sequences_;
-  for (auto& s : list) {
+  // Marked first, then finished one at a time: finishing one erases it from the owner's list, and its
+  // locals' destructors may change that list further.
+  bool any = false;
+  for (auto& s : owner.sequences_) {
     if (!all && s->name != name) continue;
     s->stopped = true;
-    if (!s->running) Finish(*s);
+    any = true;
+  }
+  while (any) {
+    any = false;
+    for (auto& s : owner.sequences_) {
+      if (!s->stopped || s->running || s->finished) continue;
+      const std::shared_ptr<detail::SequenceState> keep = s;
+      Finish(*keep);
+      any = true;
+      break;
+    }
   }
 }
 
@@ -430,16 +511,22 @@ void Engine::CollectActive(GameObject& object, std::vector<Component*>& out) con
 }
 
 void Engine::SortByOrder(std::vector<Component*>& list) {
-  std::stable_sort(list.begin(), list.end(), [](Component* a, Component* b) {
+  StableSort(list.begin(), list.end(), [](Component* a, Component* b) {
     return LiveLess(a->order_, a->serial_, b->order_, b->serial_);
   });
 }
 
 void Engine::OnHierarchyActivated(GameObject& object) {
-  std::vector<Component*> batch;
+  if (activationScratch_.size() <= activationDepth_)
+    activationScratch_.push_back(std::make_unique<ActivationScratch>());
+  ActivationScratch& scratch = *activationScratch_[activationDepth_];
+  ++activationDepth_;
+  std::vector<Component*>& batch = scratch.batch;
+  std::vector<Ref<Component>>& refs = scratch.refs;
+  batch.clear();
   CollectActive(object, batch);
   SortByOrder(batch);
-  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+  refs.assign(batch.begin(), batch.end());
   for (auto& r : refs) {
     Component* c = r.Get();
     if (!c || c->created_ || !c->gameObject().activeInHierarchy()) continue;
@@ -450,6 +537,8 @@ void Engine::OnHierarchyActivated(GameObject& object) {
     Component* c = r.Get();
     if (c && c->created_) Activate(*c);
   }
+  refs.clear();  // no reference outlives the activation
+  --activationDepth_;
 }
 
 void Engine::Activate(Component& c) {

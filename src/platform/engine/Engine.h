@@ -286,6 +286,15 @@ class Engine {
   HookList hooks_[kHookCount];
   static void Settle(HookList& list);
   std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Component>> startScratch_;  // the round being started, kept for its capacity
+  // Scratch of OnHierarchyActivated, one pair per nesting level (a component's OnCreate or OnActivate
+  // may activate another hierarchy), kept so that spawning from a pool allocates nothing.
+  struct ActivationScratch {
+    std::vector<Component*> batch;
+    std::vector<Ref<Component>> refs;
+  };
+  std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+  std::size_t activationDepth_ = 0;
 
   std::vector<Timer> timers_;  // a heap ordered by TimerLater
   std::uint64_t timerSerial_ = 0;

@@ -26,6 +26,7 @@
 //   destroyed at once (its locals' destructors run); one that stops itself ends at its next wait.
 // - An exception escaping a sequence is logged with the sequence's name and ends that sequence only.
 #include <coroutine>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,7 +39,27 @@ struct AsyncLoad;
 
 namespace detail {
 struct SequenceState;
-}
+
+// Coroutine frames and sequence states come from free lists kept by size (one thread's each): a shot, a
+// decal or an effect starts a sequence, and once the lists hold enough blocks the steady frame allocates
+// nothing for them.
+void* SequenceBlock(std::size_t size);
+void FreeSequenceBlock(void* block, std::size_t size) noexcept;
+
+template <class T>
+struct SequenceAllocator {
+  using value_type = T;
+  SequenceAllocator() = default;
+  template <class U>
+  SequenceAllocator(const SequenceAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(SequenceBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeSequenceBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const SequenceAllocator<U>&) const {
+    return true;
+  }
+};
+}  // namespace detail
 
 class [[nodiscard]] Sequence {
  public:
@@ -52,6 +73,10 @@ class [[nodiscard]] Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    static void* operator new(std::size_t size) { return detail::SequenceBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::FreeSequenceBlock(frame, size);
+    }
 
     detail::SequenceState* state = nullptr;
   };

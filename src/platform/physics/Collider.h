@@ -76,6 +76,18 @@ class Collider : public engine::Component {
   // What the body was last given, so that a sync changes only what game code changed. `placed_` is the
   // object's world matrix at the last sync; all zeros forces a full one.
   math::Mat4 placed_{0.0f};
+  // The local placements `placed_` was made from, the object's and each parent's up to the root: while
+  // none of them changed, the world matrix has not either and a sync need not build it. Depth 0: unknown.
+  struct Chain {
+    static constexpr int kMaxDepth = 6;
+    int depth = 0;
+    const engine::Transform* links[kMaxDepth] = {};
+    math::Vec3 position[kMaxDepth];
+    math::Quat rotation[kMaxDepth];
+    math::Vec3 scale[kMaxDepth];
+    bool Unchanged(const engine::Transform& t) const;
+    void Remember(const engine::Transform& t);
+  } chain_;
   math::Vec3 lastPosition_{0, 0, 0};
   math::Quat lastRotation_ = math::Identity();
   math::Vec3 lastScale_{1, 1, 1};

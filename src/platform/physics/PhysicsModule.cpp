@@ -33,6 +33,30 @@ Rigidbody* NearestRigidbody(engine::GameObject& from, const Rigidbody* leaving) 
 
 }  // namespace
 
+bool Collider::Chain::Unchanged(const engine::Transform& t) const {
+  if (depth == 0) return false;
+  const engine::Transform* x = &t;
+  for (int i = 0; i < depth; ++i, x = x->parent()) {
+    if (x != links[i] || x->localPosition != position[i] || x->localRotation != rotation[i] ||
+        x->localScale != scale[i])
+      return false;
+  }
+  return x == nullptr;
+}
+
+void Collider::Chain::Remember(const engine::Transform& t) {
+  depth = 0;
+  const engine::Transform* x = &t;
+  int i = 0;
+  for (; x && i < kMaxDepth; ++i, x = x->parent()) {
+    links[i] = x;
+    position[i] = x->localPosition;
+    rotation[i] = x->localRotation;
+    scale[i] = x->localScale;
+  }
+  if (!x) depth = i;  // a deeper chain is never taken as unchanged
+}
+
 PhysicsModule::PhysicsModule(engine::Engine& engine) : engine_(engine) {
   events_.reserve(64);
   receivers_.reserve(16);
@@ -68,6 +92,7 @@ void PhysicsModule::Activate(Collider& c) {
     desc.motion = character ? Motion::kKinematic : Motion::kStatic;
     c.body_ = world_.CreateBody(desc);
     c.placed_ = t.LocalToWorldMatrix();
+    c.chain_.Remember(t);
     c.lastPosition_ = desc.position;
     c.lastRotation_ = desc.rotation;
     c.lastScale_ = desc.scale;
@@ -82,6 +107,7 @@ void PhysicsModule::Activate(Collider& c) {
   } else {
     // Placed where the object is now, before it takes part again (no motion from the old place).
     c.placed_ = math::Mat4(0.0f);
+    c.chain_.depth = 0;
     Sync(c, true);
     world_.SetEnabled(c.body_, true);
   }
@@ -220,7 +246,9 @@ void PhysicsModule::Sync(Collider& c, bool teleport) {
     c.appliedCenter_ = c.center;
   }
   engine::Transform& t = o.transform();
+  if (c.chain_.Unchanged(t)) return;
   const math::Mat4 m = t.LocalToWorldMatrix();
+  c.chain_.Remember(t);
   if (m == c.placed_) return;
   c.placed_ = m;
   const math::Vec3 scale = t.lossyScale();
@@ -280,6 +308,7 @@ std::optional<MoveResult> PhysicsModule::MoveCharacter(CharacterController& cc,
   engine::Transform& t = cc.transform();
   t.SetPosition(result->position);
   cc.placed_ = t.LocalToWorldMatrix();
+  cc.chain_.Remember(t);
   cc.lastPosition_ = math::Vec3(cc.placed_[3]);
   // The body stays exactly where the mover put it; the transform may differ by rounding only.
   return result;
@@ -320,6 +349,7 @@ void PhysicsModule::PullPoses() {
     }
     // What the body now says is where the object is: the next sync must not push it back.
     primary->placed_ = primary->transform().LocalToWorldMatrix();
+    primary->chain_.Remember(primary->transform());
     primary->lastPosition_ = *position;
     primary->lastRotation_ = *rotation;
     // The other attached colliders follow now, so that casts between steps see the whole body in one

@@ -225,12 +225,14 @@ Vec3 World::Impl::PositionOf(const BodyRecord& r) const {
 
 void World::Impl::Unlink(BodyRecord& r) {
   if (!r.inWorld) return;
+  ++r.version;
   world.removeRigidBody(r.rigid.get());
   r.inWorld = false;
 }
 
 void World::Impl::Link(BodyRecord& r) {
   if (r.inWorld || !r.alive || !r.desc.enabled) return;
+  ++r.version;
   world.addRigidBody(r.rigid.get());
   r.inWorld = true;
 }
@@ -242,10 +244,22 @@ void World::Impl::ForgetOverlaps(std::uint32_t slot) {
 }
 
 void World::Impl::WakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
-  BoxCandidates(aabbMin, aabbMax);
-  for (std::uint32_t slot : candidates) {
+  // Every body that moves by code (hit zones riding their bones) calls this each step, and dynamic
+  // bodies are few: testing each one's broadphase leaf against the box finds exactly what a query of the
+  // whole broadphase would.
+  if (dynamicsChanged) {
+    dynamics.clear();
+    for (std::uint32_t slot = 0; slot < bodies.size(); ++slot)
+      if (bodies[slot].alive && Dynamic(bodies[slot])) dynamics.push_back(slot);
+    dynamicsChanged = false;
+  }
+  if (dynamics.empty()) return;
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  for (std::uint32_t slot : dynamics) {
     BodyRecord& r = bodies[slot];
-    if (r.alive && Dynamic(r)) r.rigid->activate(true);
+    if (!r.inWorld) continue;
+    const auto* proxy = static_cast<const btDbvtProxy*>(r.rigid->getBroadphaseHandle());
+    if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, bounds)) r.rigid->activate(true);
   }
 }
 
@@ -346,7 +360,9 @@ BodyId World::CreateBody(const BodyDesc& desc) {
   r.alive = true;
   r.desc = d;
   r.moverGrounded = false;
+  r.rest = {};
   r.ignored.clear();
+  m.dynamicsChanged = true;
   m.BuildShape(r);
   btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.get());
   r.rigid = std::make_unique<btRigidBody>(info);
@@ -376,6 +392,7 @@ bool World::DestroyBody(BodyId id) {
   r->shape.reset();
   r->ignored.clear();
   r->alive = false;
+  m.dynamicsChanged = true;
   r->generation = r->generation == UINT32_MAX ? 1 : r->generation + 1;
   m.freeSlots.push_back(id.slot);
   --m.liveCount;
@@ -395,6 +412,7 @@ bool World::SetPose(BodyId id, const Vec3& position, const math::Quat& rotation)
   BodyRecord* r = m.Find(id);
   if (!r) return false;
   btTransform t = m.CenterTransform(*r, SanitizePosition(position), SanitizeRotation(rotation));
+  ++r->version;
   btVector3 oldMin, oldMax;
   r->rigid->getAabb(oldMin, oldMax);
   r->rigid->setWorldTransform(t);
@@ -423,6 +441,7 @@ bool World::MoveKinematic(BodyId id, const Vec3& position, const math::Quat& rot
   if (!r) return false;
   if (r->desc.motion != Motion::kKinematic) return SetPose(id, position, rotation);
   // Only the current transform changes: the step derives the velocity from the interpolation transform.
+  ++r->version;
   r->rigid->setWorldTransform(m.CenterTransform(*r, SanitizePosition(position), SanitizeRotation(rotation)));
   if (r->inWorld) m.world.updateSingleAabb(r->rigid.get());
   return true;
@@ -517,6 +536,7 @@ bool World::SetLayer(BodyId id, int layer) {
     return false;
   }
   r->desc.layer = layer;
+  ++r->version;
   return true;
 }
 
@@ -550,6 +570,7 @@ bool World::SetMotion(BodyId id, Motion motion) {
   if (r->desc.motion == motion) return true;
   m.Unlink(*r);
   r->desc.motion = motion;
+  m.dynamicsChanged = true;
   m.ApplyMotion(*r);
   r->rigid->setInterpolationWorldTransform(r->rigid->getWorldTransform());
   m.Link(*r);

@@ -41,6 +41,21 @@ struct BodyRecord {
   bool inWorld = false;
   bool moverGrounded = false;   // the last MoveCharacter() ended on walkable ground
   std::vector<BodyId> ignored;  // IgnoreCollision partners (few)
+  // Counts every change of the body's placement, shape, layer or membership of the world, so that a
+  // character resting beside it can tell that nothing near it changed.
+  std::uint32_t version = 0;
+  // Where the last stand (no move across, none upward) left a character's capsule when it did not move it
+  // at all, with a digest of what then lay within reach of a stand there: the same stand from the same
+  // place among the same unchanged neighbours ends the same, and MoveCharacter skips it.
+  struct Rest {
+    bool valid = false;
+    btVector3 origin{0, 0, 0};
+    MoveParams params;
+    std::uint32_t selfVersion = 0;
+    std::uint32_t count = 0;
+    std::uint64_t digest = 0;
+    MoveResult result;
+  } rest;
 };
 
 // Rejects broadphase pairs that need no contact: a trigger in the pair (trigger overlaps are found
@@ -78,6 +93,9 @@ struct World::Impl {
   math::Vec3 gravity{0, -9.81f, 0};
 
   std::vector<BodyRecord> bodies;
+  // The slots of the dynamic bodies, listed again when a body is made, destroyed or changes its motion.
+  std::vector<std::uint32_t> dynamics;
+  bool dynamicsChanged = true;
   std::vector<std::uint32_t> freeSlots;
   std::size_t liveCount = 0;
 

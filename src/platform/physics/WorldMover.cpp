@@ -239,6 +239,42 @@ struct Mover {
     return {std::clamp(hit->distance - skin, 0.0f, length), hit};
   }
 
+  // What lies within reach of a stand at `center`, whose down sweep reaches `depth` below the capsule:
+  // the obstacles that come near the capsule so lengthened, digested by slot, generation and version.
+  // Nothing when a dynamic body is among them (the step moves it without a version).
+  struct Near {
+    std::uint32_t count = 0;
+    std::uint64_t digest = 0;
+  };
+  std::optional<Near> NearStand(const Vec3& center, float depth) {
+    constexpr float kMargin = 0.02f;
+    const float half = segmentHalf + depth / 2;
+    const Vec3 mid = center - Vec3(0, depth / 2, 0);
+    const float wide = radius + kMargin;
+    const Vec3 extent(wide, half + wide, wide);
+    m.BoxCandidates(ToBt(mid - extent), ToBt(mid + extent));
+    Near near;
+    for (std::uint32_t other : m.candidates) {
+      if (!Blocks(other)) continue;
+      const BodyRecord& o = m.bodies[other];
+      if (o.desc.motion == Motion::kDynamic) return std::nullopt;
+      const PlacedShape shape = m.Placed(o);
+      bool within = true;  // a tilted box counts whenever its bounds do
+      if (std::optional<PlacedShape> grown = shape.GrownUpright(half))
+        within = grown->SpherePenetration(mid, wide).has_value();
+      else if (shape.kind == ShapeKind::kCapsule)
+        within = shape.UprightCapsulePenetration(mid, half, wide).has_value();
+      if (!within) continue;
+      ++near.count;
+      std::uint64_t x =
+          (std::uint64_t{other} << 32 | o.generation) ^ (std::uint64_t{o.version} * 0x9E3779B97F4A7C15ull);
+      x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+      x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+      near.digest += x ^ (x >> 31);
+    }
+    return near;
+  }
+
   // Pushes the capsule out of whatever has come to overlap it (something moved into it, or it was
   // placed there). Only overlapping obstacles cost more than the gathering itself.
   // The sweeps that follow use the same gathering when nothing pushed the capsule: `reach` is how far
@@ -297,11 +333,32 @@ std::optional<MoveResult> World::MoveCharacter(BodyId id, const Vec3& displaceme
   const float halfSegment = halfHeight - r->scaledShape.radius;
   Mover mover{
       m, *r, id.slot, params, r->rigid->getWorldTransform().getBasis(), r->scaledShape.radius, halfSegment};
-  // Every sweep below stays within this reach of the start; the mover gathers again if one does not.
-  Vec3 center = mover.Depenetrate(FromBt(r->rigid->getWorldTransform().getOrigin()), skin,
-                                  glm::length(move) + 2 * stepOffset + 4 * skin);
-  const float footY = center.y - halfHeight;
   const bool wasGrounded = r->moverGrounded;
+  const float rise = glm::dot(move, up);
+  const Vec3 across = move - up * rise;
+  const bool movesAcross = glm::length(across) > kMinMove;
+
+  // A stand (grounded, no move across, none upward, no deeper than the ground it follows) from where the
+  // last stand left the capsule untouched ends there again unless something within its reach changed.
+  const btVector3 startOrigin = r->rigid->getWorldTransform().getOrigin();
+  const MoveParams used{
+      .stepOffset = stepOffset, .slopeLimitDeg = slopeDeg, .skinWidth = skin, .layerMask = params.layerMask};
+  std::optional<Mover::Near> near;
+  if (wasGrounded && !movesAcross && rise <= 0 && -rise <= stepOffset)
+    near = mover.NearStand(FromBt(startOrigin), 2 * stepOffset + 4 * skin + 0.1f);
+  BodyRecord::Rest& rest = r->rest;
+  if (near && rest.valid && rest.origin == startOrigin && rest.selfVersion == r->version &&
+      rest.count == near->count && rest.digest == near->digest && rest.params.stepOffset == used.stepOffset &&
+      rest.params.slopeLimitDeg == used.slopeLimitDeg && rest.params.skinWidth == used.skinWidth &&
+      rest.params.layerMask == used.layerMask) {
+    MoveResult same = rest.result;
+    same.position = m.PositionOf(*r);
+    return same;
+  }
+
+  // Every sweep below stays within this reach of the start; the mover gathers again if one does not.
+  Vec3 center = mover.Depenetrate(FromBt(startOrigin), skin, glm::length(move) + 2 * stepOffset + 4 * skin);
+  const float footY = center.y - halfHeight;
 
   // Whether a contact is ground to stand on. Touching the edge of a ledge, the capsule's round bottom
   // reports a tilted normal; the surface just beyond the contact decides instead.
@@ -321,9 +378,6 @@ std::optional<MoveResult> World::MoveCharacter(BodyId id, const Vec3& displaceme
     return below && below->normal.y >= minGroundY;
   };
 
-  const float rise = glm::dot(move, up);
-  const Vec3 across = move - up * rise;
-  const bool movesAcross = glm::length(across) > kMinMove;
   const Vec3 wish = movesAcross ? glm::normalize(across) : Vec3(0);
   const float stepTop = footY + stepOffset + skin;  // highest contact a step may stand on
 
@@ -416,6 +470,17 @@ std::optional<MoveResult> World::MoveCharacter(BodyId id, const Vec3& displaceme
   m.world.updateSingleAabb(r->rigid.get());
   r->moverGrounded = grounded;
   result.position = m.PositionOf(*r);
+  const bool still = t.getOrigin() == startOrigin;
+  if (!still) ++r->version;
+  rest.valid = near && still && grounded;
+  if (rest.valid) {
+    rest.origin = startOrigin;
+    rest.params = used;
+    rest.selfVersion = r->version;
+    rest.count = near->count;
+    rest.digest = near->digest;
+    rest.result = result;
+  }
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -221,6 +222,72 @@ TEST_F(WorldMoverTest, RandomWalkThroughClutterNeverEntersSolids) {
     }
     for (std::size_t i = 1; i < solids.size(); ++i)
       world.DestroyBody(solids[i]);
+  }
+}
+
+// A character that stands still on a platform is not moved again while nothing near it changes; each
+// change a stand must still notice is noticed at the next stand. A kinematic door stands just clear of
+// the capsule throughout.
+TEST_F(WorldMoverTest, AStandingCharacterNoticesWhatChangesAroundIt) {
+  struct Case {
+    const char* name;
+    std::function<void(World&, BodyId platform, BodyId door)> change;
+    bool grounded;
+    float minY, maxY;     // where the character's origin ends up
+    float maxX = 0.001f;  // pushed out toward -X by what came in from +X
+  } cases[] = {
+      {"nothing changes", [](World&, BodyId, BodyId) {}, true, 1.0f, 1.04f},
+      {"the platform sinks",
+       [](World& w, BodyId p, BodyId) {
+         w.SetPose(p, {0, 0.4f, 0}, math::Identity());
+       },
+       true, 0.9f, 0.94f},
+      {"the platform rises into it",
+       [](World& w, BodyId p, BodyId) {
+         w.SetPose(p, {0, 0.55f, 0}, math::Identity());
+       },
+       true, 1.05f, 1.2f},
+      {"the platform goes", [](World& w, BodyId p, BodyId) { w.SetEnabled(p, false); }, false, -1, 0.99f},
+      {"the platform is destroyed", [](World& w, BodyId p, BodyId) { w.DestroyBody(p); }, false, -1, 0.99f},
+      {"a crate appears in it",
+       [](World& w, BodyId, BodyId) {
+         w.CreateBody({.shape = Shape::Box({0.3f, 0.3f, 0.3f}), .position = {0.55f, 1.5f, 0}});
+       },
+       true, 1.0f, 1.04f, -0.14f},
+      {"the door swings into it",
+       [](World& w, BodyId, BodyId door) {
+         w.MoveKinematic(door, {0.3f, 2, 0}, math::Identity());
+       },
+       true, 1.0f, 1.04f, -0.14f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    BodyId platform = w.CreateBody({.shape = Shape::Box({2, 0.5f, 2}), .position = {0, 0.5f, 0}});
+    BodyId door = w.CreateBody(
+        {.shape = Shape::Box({0.05f, 1, 1}), .position = {0.46f, 2, 0}, .motion = Motion::kKinematic});
+    BodyId ch = w.CreateBody({.shape = Shape::Capsule(kRadius, 1.8f),
+                              .center = {0, 0.9f, 0},
+                              .position = {0, 1.05f, 0},
+                              .motion = Motion::kKinematic});
+    for (int i = 0; i < 10; ++i) {
+      ASSERT_TRUE(w.MoveCharacter(ch, {0, -kDt, 0}, kParams));
+      w.Step(kDt);
+    }
+    c.change(w, platform, door);
+    w.Step(kDt);
+    std::optional<MoveResult> r;
+    float speed = -1;
+    for (int i = 0; i < 3; ++i) {
+      r = w.MoveCharacter(ch, Vec3(0, speed * kDt, 0), kParams);
+      ASSERT_TRUE(r);
+      speed = r->grounded ? -1 : speed - 9.81f * kDt;
+      w.Step(kDt);
+    }
+    EXPECT_EQ(r->grounded, c.grounded);
+    EXPECT_GE(r->position.y, c.minY);
+    EXPECT_LE(r->position.y, c.maxY);
+    EXPECT_LE(r->position.x, c.maxX);
   }
 }
 

@@ -141,7 +141,7 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource
 }
 
 SceneRenderer::LitProgram* SceneRenderer::BuiltLit(bool perPixel, int shadowTaps, int surface, bool unlit) {
-  const int taps = shadowTaps >= 4 ? 2 : shadowTaps > 0 ? 1 : 0;
+  const int taps = std::clamp(shadowTaps, 0, 2);
   if (!perPixel) surface = std::min(surface, 1);
   const std::size_t index =
       perPixel ? static_cast<std::size_t>(kVertexLitVariants + (taps * 3 + surface) * 2 + (unlit ? 1 : 0))
@@ -149,9 +149,8 @@ SceneRenderer::LitProgram* SceneRenderer::BuiltLit(bool perPixel, int shadowTaps
   LitProgram& lit = lit_[index];
   if (!lit.tried) {
     std::string error;
-    const std::string defines = "#define SHADOW_TAPS " + std::to_string(taps == 2 ? 4 : taps) +
-                                "\n#define SURFACE " + std::to_string(surface) + "\n#define UNLIT " +
-                                (unlit ? "1" : "0") + "\n";
+    const std::string defines = "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SURFACE " +
+                                std::to_string(surface) + "\n#define UNLIT " + (unlit ? "1" : "0") + "\n";
     const bool built = perPixel ? lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error, defines)
                                 : lit.Build("vertex-lit", shaders::kVertexLitVertex,
                                             shaders::kVertexLitFragment, error, defines);
@@ -444,7 +443,8 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   // frame's framebuffer at the end (the UI is drawn over it there, already smooth). A post pass, not
   // multisampling: a software renderer shades every sample, which cost more than twice the frame.
   const GLint target = static_cast<GLint>(options.framebuffer);
-  const bool offscreen = BindSceneTarget(width, height, module.quality.AntiAliasing(), target);
+  const bool offscreen =
+      BindSceneTarget(width, height, module.quality.AntiAliasing() && !options.upscaled, target);
   glViewport(0, 0, width, height);
   glClearColor(f.zenith.x, f.zenith.y, f.zenith.z, 1);
   glDepthMask(GL_TRUE);

@@ -65,6 +65,9 @@ class SceneRenderer {
   struct Options {
     bool viewModel = true;   // false while the scope covers the view: the weapon is not drawn
     GLuint framebuffer = 0;  // where the view is drawn (0: the window), `width` × `height` pixels
+    // The view is scaled up to a larger window afterwards: the scaling's filter softens its edges, and
+    // the edge-smoothing pass, whose effect would not show through it, is left out.
+    bool upscaled = false;
   };
   // Draws `camera`'s view into Options::framebuffer of `width` × `height` pixels. Without a camera it
   // clears to dark grey.
@@ -125,7 +128,7 @@ class SceneRenderer {
   // detail) and per item (a surface or not, a flash or not).
   struct LitChoice {
     bool perPixel = false;
-    int shadowTaps = 0;  // 0, 1 or 4
+    int shadowTaps = 0;  // 0, 1 or 2
     bool surfaceDetail = false;
   };
 
@@ -172,7 +175,7 @@ class SceneRenderer {
   // Paints the layers of surfaces this frame draws for the first time.
   void PrepareSurfaces();
 
-  // Vertex-lit variants (plain, surface), then per-pixel ones by shadow taps (0, 1, 4), surface (plain,
+  // Vertex-lit variants (plain, surface), then per-pixel ones by shadow taps (0, 1, 2), surface (plain,
   // surface, surface with detail) and unlit.
   static constexpr int kVertexLitVariants = 2;
   std::array<LitProgram, kVertexLitVariants + 3 * 3 * 2> lit_;

@@ -9,7 +9,7 @@ namespace desktop::shaders {
 // quarter of the far clip distance so that nothing pops at the far plane.
 //
 // Built in variants (defines put after the version line, see GlProgram::Build): SHADOW_TAPS 0 (no shadow
-// map), 1 or 4; SURFACE 0 (a plain colour), 1 (a surface) or 2 (a surface with its coarse detail lookup);
+// map), 1 or 2; SURFACE 0 (a plain colour), 1 (a surface) or 2 (a surface with its coarse detail lookup);
 // UNLIT 1 for flashes. A software renderer shades both sides of a branch on a uniform, so what a variant
 // leaves out is what its pixels no longer pay for.
 inline constexpr const char* kLitVertex = R"(#version 330 core
@@ -43,7 +43,7 @@ void main() {
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
 #ifndef SHADOW_TAPS
-#define SHADOW_TAPS 4
+#define SHADOW_TAPS 2
 #endif
 #ifndef SURFACE
 #define SURFACE 1
@@ -80,8 +80,11 @@ uniform float uHaze;    // the share of the fog over this material (people take 
 uniform vec2 uFarFade;  // depth where the fade into the horizon starts and ends
 out vec4 fragColor;
 
-// Four bilinear comparisons (each a 2 x 2 percentage-closer filter in the sampler) one texel apart: soft
-// edges at a quarter of the cost of a 3 x 3 kernel, which matters on a software renderer.
+// Bilinear comparisons (each a 2 x 2 percentage-closer filter in the sampler) one texel apart on the
+// diagonals: a kernel of four, soft edges at a quarter of the cost of a 3 x 3 one. With two taps a pixel
+// takes one diagonal and its neighbours the other, in a checkerboard: next to one another they make the
+// whole kernel's edge (the difference shows only where a penumbra runs along a diagonal, and there by a
+// few levels), at half its cost, which matters on a software renderer.
 float SunShadow() {
 #if SHADOW_TAPS == 0
   return 1.0;
@@ -93,8 +96,8 @@ float SunShadow() {
   return texture(uShadowMap, vec3(p.xy, z));
 #else
   float d = uShadowTexel;
-  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) +
-                 texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z)));
+  vec2 o = ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) != 0 ? vec2(d, d) : vec2(d, -d);
+  return 0.5 * (texture(uShadowMap, vec3(p.xy + o, z)) + texture(uShadowMap, vec3(p.xy - o, z)));
 #endif
 #endif
 }

@@ -128,12 +128,18 @@ struct Mover {
       const Vec3 half(radius, segmentHalf + radius, radius);
       o.reachMin = FromBt(boundsMin) - half;
       o.reachMax = FromBt(boundsMax) + half;
-      o.shape = m.Placed(m.bodies[other]);
-      std::optional<PlacedShape> grown = o.shape.GrownUpright(segmentHalf);
-      o.exact = grown.has_value();
-      if (grown) o.grown = *grown;
-      o.leaning = !o.exact && o.shape.kind == ShapeKind::kCapsule;
     }
+  }
+
+  // Places an obstacle's shapes when a test first needs them (nothing moves but the mover during a move).
+  void Prepare(World::Impl::Obstacle& o) const {
+    if (o.placed) return;
+    o.placed = true;
+    o.shape = m.Placed(m.bodies[o.slot]);
+    std::optional<PlacedShape> grown = o.shape.GrownUpright(segmentHalf);
+    o.exact = grown.has_value();
+    if (grown) o.grown = *grown;
+    o.leaning = !o.exact && o.shape.kind == ShapeKind::kCapsule;
   }
 
   // The capsule's bounds at `center`, grown by `margin` on every side.
@@ -172,9 +178,10 @@ struct Mover {
     const Vec3 pathMin = glm::min(from, to);
     const Vec3 pathMax = glm::max(from, to);
     bool placed = false;
-    for (const World::Impl::Obstacle& o : m.obstacles) {
+    for (World::Impl::Obstacle& o : m.obstacles) {
       if (glm::any(glm::lessThan(pathMax, o.reachMin)) || glm::any(glm::greaterThan(pathMin, o.reachMax)))
         continue;
+      Prepare(o);
       if (o.leaning) {
         if (auto push = o.shape.UprightCapsulePenetration(from, segmentHalf, radius)) {
           if (glm::dot(push->direction, dir) < -1e-3f)
@@ -284,9 +291,10 @@ struct Mover {
       if (!gathered) GatherAround(center, reach);
       Vec3 push{0, 0, 0};
       bool placed = false;
-      for (const World::Impl::Obstacle& o : m.obstacles) {
+      for (World::Impl::Obstacle& o : m.obstacles) {
         if (glm::any(glm::lessThan(center, o.reachMin)) || glm::any(glm::greaterThan(center, o.reachMax)))
           continue;
+        Prepare(o);
         if (o.exact) {
           if (auto p = o.grown.SpherePenetration(center, radius))
             push += p->direction * (p->depth + 0.5f * skin);

@@ -125,6 +125,10 @@ World::Impl::Impl() {
   pairFilter.impl = this;
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   world.setGravity(ToBt(gravity));
+  // A step recomputes the bounds of the bodies Bullet moves (awake dynamic ones, and the kinematic ones,
+  // which never sleep); every other body changes place only through this class, which updates its bounds
+  // then. Level geometry then also settles in the broadphase's tree for what stands still.
+  world.setForceUpdateAllAabbs(false);
 }
 
 World::Impl::~Impl() {

@@ -560,22 +560,32 @@ void Engine::Deactivate(Component& c) {
   c.OnDeactivate();
 }
 
+void Engine::CollectDeactivating(GameObject& object, std::vector<Component*>& out) {
+  for (auto& c : object.components_)
+    if (c->Alive()) out.push_back(c.get());
+  for (auto& child : object.children_)
+    if (child->Alive() && child->activeSelf_) CollectDeactivating(*child, out);
+}
+
 void Engine::OnHierarchyDeactivated(GameObject& object) {
   // Everything under `object` that was active in the hierarchy just stopped being so; sequences end too.
-  std::vector<Component*> batch;
-  std::function<void(GameObject&)> collect = [&](GameObject& o) {
-    for (auto& c : o.components_)
-      if (c->Alive()) batch.push_back(c.get());
-    for (auto& child : o.children_)
-      if (child->Alive() && child->activeSelf_) collect(*child);
-  };
-  collect(object);
+  // The lists are the activation's scratch (a pool's recycled copy is deactivated every spawn).
+  if (activationScratch_.size() <= activationDepth_)
+    activationScratch_.push_back(std::make_unique<ActivationScratch>());
+  ActivationScratch& scratch = *activationScratch_[activationDepth_];
+  ++activationDepth_;
+  std::vector<Component*>& batch = scratch.batch;
+  std::vector<Ref<Component>>& refs = scratch.refs;
+  batch.clear();
+  CollectDeactivating(object, batch);
   SortByOrder(batch);
-  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+  refs.assign(batch.begin(), batch.end());
   for (auto& r : refs)
     if (Component* c = r.Get()) Deactivate(*c);
   for (auto& r : refs)
     if (Component* c = r.Get()) StopSequences(*c, {}, true);
+  refs.clear();
+  --activationDepth_;
 }
 
 void Engine::OnComponentAttached(Component& c, std::type_index type) {

@@ -254,6 +254,7 @@ class Engine {
   void Deactivate(Component& component);
   void DestroyTree(GameObject& object);
   void CollectActive(GameObject& object, std::vector<Component*>& out) const;
+  static void CollectDeactivating(GameObject& object, std::vector<Component*>& out);
   static void SortByOrder(std::vector<Component*>& list);
 
  public:

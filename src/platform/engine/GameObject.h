@@ -86,10 +86,25 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    GetComponents<T>(out);
+    return out;
+  }
+  // The same into `out` (cleared first): a caller that keeps its vector allocates only when it grows.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
     for (auto& c : components_)
       if (c->Alive())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
+  }
+  // The first component of type T for which `pred` holds, or nullptr; `pred` must not add or remove
+  // components.
+  template <class T, class Pred>
+  T* FindComponent(Pred pred) const {
+    for (auto& c : components_)
+      if (c->Alive())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return t;
+    return nullptr;
   }
   // Depth-first from this object (itself first).
   template <class T>

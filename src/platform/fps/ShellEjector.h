@@ -31,7 +31,7 @@
 namespace physics {
 class Collider;
 class Rigidbody;
-}
+}  // namespace physics
 
 namespace fps {
 

@@ -8,6 +8,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
 
 namespace anim {
 
@@ -31,6 +33,9 @@ constexpr std::pair<const char*, Figure::Clip> kClipNames[] = {
     {"Aim", Figure::Clip::Aim},   {"Fire", Figure::Clip::Fire},   {"Hit", Figure::Clip::Hit},
     {"Dead", Figure::Clip::Dead}, {"Kneel", Figure::Clip::Kneel}, {"Stand", Figure::Clip::Stand},
     {"Wave", Figure::Clip::Wave}};
+static_assert(std::size(kClipNames) == static_cast<std::size_t>(Figure::Clip::Wave) + 1 &&
+                  kClipNames[static_cast<std::size_t>(Figure::Clip::Wave)].second == Figure::Clip::Wave,
+              "the clip names are listed in the order of the clips");
 
 // Angles in degrees. For bones that point up (spine, head) a positive pitch leans forward; for bones
 // that hang (arms, legs) Swing moves the limb forward and Bend folds a knee backward.
@@ -69,6 +74,17 @@ math::Mat4 Placement(const math::Vec3& position, const math::Quat& rotation) {
   return m;
 }
 
+// Whether `o` and everything below it hold renderers only. A bone's own object may hold nothing; any other
+// object that holds nothing is a point some code reads (a muzzle).
+bool LooksOnly(const engine::GameObject& o, bool bone) {
+  if (!bone && o.componentCount() == 0) return false;
+  for (std::size_t i = 0; i < o.componentCount(); ++i)
+    if (!dynamic_cast<const render::Renderer*>(o.component(i))) return false;
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (!LooksOnly(*o.child(i), false)) return false;
+  return true;
+}
+
 // Legs standing: feet a little apart, knees soft.
 void Stance(Figure::Pose& p) {
   p.rotation[Figure::kThighL] = Swing(0, 3, true);
@@ -92,12 +108,14 @@ void LowReady(Figure::Pose& p) {
 }
 
 // One step cycle at `phase` (0..1): stride `stride` degrees, knee lift `lift`.
-void Stride(Figure::Pose& p, float phase, float stride, float lift, float bob) {
+void Stride(Figure::Pose& p, float phase, float stride, float lift, float bob, bool limbs) {
   const float a = phase * kTau;
-  p.rotation[Figure::kThighL] = Swing(stride * std::sin(a), 2, true);
-  p.rotation[Figure::kThighR] = Swing(-stride * std::sin(a), 2);
-  p.rotation[Figure::kShinL] = Bend(4 + lift * std::max(0.0f, std::cos(a)));
-  p.rotation[Figure::kShinR] = Bend(4 + lift * std::max(0.0f, -std::cos(a)));
+  if (limbs) {
+    p.rotation[Figure::kThighL] = Swing(stride * std::sin(a), 2, true);
+    p.rotation[Figure::kThighR] = Swing(-stride * std::sin(a), 2);
+    p.rotation[Figure::kShinL] = Bend(4 + lift * std::max(0.0f, std::cos(a)));
+    p.rotation[Figure::kShinR] = Bend(4 + lift * std::max(0.0f, -std::cos(a)));
+  }
   p.hipsOffset.y = -bob + bob * std::cos(2 * a);
   p.rotation[Figure::kHips] = Rot(0, 6 * std::sin(a));
 }
@@ -113,33 +131,37 @@ bool Figure::ClipByName(std::string_view name, Clip& out) {
   return false;
 }
 
+bool Figure::IsLimb(Slot slot) {
+  return (slot >= kUpperArmL && slot <= kHandR) || (slot >= kThighL && slot <= kShinR);
+}
+
 Figure::Slot Figure::SlotOf(std::string_view name) {
   for (const auto& [n, s] : kSlotNames)
     if (name == n) return s;
   return kNoSlot;
 }
 
-Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Vec3& fallLocal) {
+Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Vec3& fallLocal, bool limbs) {
   Pose p;
   const float breath = std::sin((time + phase) * kTau);
   switch (clip) {
     case Clip::Idle:
-      Stance(p);
-      ArmsDown(p);
+      if (limbs) Stance(p);
+      if (limbs) ArmsDown(p);
       LowReady(p);
       p.rotation[kSpine] = Rot(3 + 1.2f * breath);
       p.rotation[kHead] = Rot(-3 + breath, 8 * std::sin((time * 0.5f + phase) * kTau));
       break;
     case Clip::Stand:
-      Stance(p);
-      ArmsDown(p, 2 * breath);
+      if (limbs) Stance(p);
+      if (limbs) ArmsDown(p, 2 * breath);
       p.rotation[kSpine] = Rot(1 + breath);
       p.rotation[kHead] = Rot(-2, 6 * std::sin((time * 0.5f + phase) * kTau));
       break;
     case Clip::Walk: {
       const float a = time * kTau;
-      Stride(p, time, 24, 38, 0.025f);
-      ArmsDown(p, 18 * std::sin(a));
+      Stride(p, time, 24, 38, 0.025f, limbs);
+      if (limbs) ArmsDown(p, 18 * std::sin(a));
       LowReady(p);
       p.rotation[kSpine] = Rot(5, -5 * std::sin(a));
       p.rotation[kHead] = Rot(-4);
@@ -147,8 +169,8 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
     }
     case Clip::Run: {
       const float a = time * kTau;
-      Stride(p, time, 42, 75, 0.045f);
-      ArmsDown(p, 35 * std::sin(a));
+      Stride(p, time, 42, 75, 0.045f, limbs);
+      if (limbs) ArmsDown(p, 35 * std::sin(a));
       p.rotation[kRifle] = Rot(-20, -45);
       p.rifleOffset = {-0.09f, -0.12f, 0.0f};
       p.rotation[kSpine] = Rot(14, -8 * std::sin(a));
@@ -158,10 +180,12 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
     case Clip::Aim:
     case Clip::Fire: {
       // Bladed stance: left foot forward, cheek on the stock.
-      p.rotation[kThighL] = Swing(14, 3, true);
-      p.rotation[kShinL] = Bend(10);
-      p.rotation[kThighR] = Swing(-10, 5);
-      p.rotation[kShinR] = Bend(5);
+      if (limbs) {
+        p.rotation[kThighL] = Swing(14, 3, true);
+        p.rotation[kShinL] = Bend(10);
+        p.rotation[kThighR] = Swing(-10, 5);
+        p.rotation[kShinR] = Bend(5);
+      }
       p.hipsOffset.y = -0.02f;
       p.rotation[kSpine] = Rot(6 + 0.6f * breath);
       p.rotation[kHead] = Rot(5, 0, -8);
@@ -178,10 +202,12 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
     case Clip::Hit: {
       const float t = std::clamp(time, 0.0f, 1.0f);
       const float k = std::sin(3.14159265f * std::sqrt(t));
-      Stance(p);
+      if (limbs) Stance(p);
       LowReady(p);
-      p.rotation[kShinL] = Bend(3 + 18 * k);
-      p.rotation[kShinR] = Bend(3 + 10 * k);
+      if (limbs) {
+        p.rotation[kShinL] = Bend(3 + 18 * k);
+        p.rotation[kShinR] = Bend(3 + 10 * k);
+      }
       p.hipsOffset.y = -0.05f * k;
       p.rotation[kSpine] = Rot(-16 * k, 14 * k, 6 * k);
       p.rotation[kHead] = Rot(-22 * k, -10 * k);
@@ -204,15 +230,19 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
       p.hipsOffset = hips - math::Vec3(0, 0.98f, 0);
       // The knees bend forward of the body whichever way it falls.
       p.rotation[kHips] = fall;
-      p.rotation[kThighL] = Swing(kneel * 0.8f, 6, true);
-      p.rotation[kThighR] = Swing(kneel * 0.5f, 10);
-      p.rotation[kShinL] = Bend(kneel * 1.6f);
-      p.rotation[kShinR] = Bend(kneel * 1.2f);
+      if (limbs) {
+        p.rotation[kThighL] = Swing(kneel * 0.8f, 6, true);
+        p.rotation[kThighR] = Swing(kneel * 0.5f, 10);
+        p.rotation[kShinL] = Bend(kneel * 1.6f);
+        p.rotation[kShinR] = Bend(kneel * 1.2f);
+      }
       p.rotation[kSpine] = Rot(18 * buckle * (1 - topple), 0, 8 * topple);
       p.rotation[kHead] = Rot(25 * buckle * (1 - topple) - 10 * topple, 30 * topple, 25 * topple);
-      ArmsDown(p);
-      p.rotation[kUpperArmL] = Swing(20 * topple, 35 * topple, true);
-      p.rotation[kUpperArmR] = Swing(-10 * topple, 30 * topple);
+      if (limbs) {
+        ArmsDown(p);
+        p.rotation[kUpperArmL] = Swing(20 * topple, 35 * topple, true);
+        p.rotation[kUpperArmR] = Swing(-10 * topple, 30 * topple);
+      }
       // The rifle slips out of the carry as the hands let go.
       p.rotation[kRifle] = Rot(35 + 40 * buckle, -30 - 40 * topple, 60 * topple);
       p.rifleOffset = math::Vec3(-0.07f, -0.2f, 0) + math::Vec3(0.15f, -0.2f, 0.05f) * buckle;
@@ -220,10 +250,12 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
     }
     case Clip::Kneel: {
       // On the right knee, hands tied behind the back, head down.
-      p.rotation[kThighL] = Swing(88, 6, true);
-      p.rotation[kShinL] = Bend(88);
-      p.rotation[kThighR] = Swing(-5, 4);
-      p.rotation[kShinR] = Bend(92);
+      if (limbs) {
+        p.rotation[kThighL] = Swing(88, 6, true);
+        p.rotation[kShinL] = Bend(88);
+        p.rotation[kThighR] = Swing(-5, 4);
+        p.rotation[kShinR] = Bend(92);
+      }
       p.hipsOffset = {0, -0.44f, 0};
       p.rotation[kSpine] = Rot(8 + 1.5f * breath);
       p.rotation[kHead] = Rot(22 + 2 * breath, 10 * std::sin((time * 0.5f + phase) * kTau));
@@ -233,8 +265,8 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
       break;
     }
     case Clip::Wave: {
-      Stance(p);
-      ArmsDown(p);
+      if (limbs) Stance(p);
+      if (limbs) ArmsDown(p);
       p.rotation[kSpine] = Rot(-2 + breath);
       p.rotation[kHead] = Rot(-6);
       p.reachR = true;
@@ -245,10 +277,10 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
   return p;
 }
 
-Figure::Pose Figure::Blend(const Pose& a, const Pose& b, float w) {
+Figure::Pose Figure::Blend(const Pose& a, const Pose& b, float w, bool limbs) {
   Pose out;
   for (std::size_t i = 0; i < out.rotation.size(); ++i)
-    out.rotation[i] = glm::slerp(a.rotation[i], b.rotation[i], w);
+    if (limbs || !IsLimb(static_cast<Slot>(i))) out.rotation[i] = glm::slerp(a.rotation[i], b.rotation[i], w);
   out.hipsOffset = glm::mix(a.hipsOffset, b.hipsOffset, w);
   out.rifleOffset = glm::mix(a.rifleOffset, b.rifleOffset, w);
   // A reach blends in from (or out to) where the arm would hang: take the target of the pose that has it.
@@ -293,10 +325,18 @@ void Figure::Bind() {
       }
     }
     b.slot = SlotOf(bone.role.empty() ? bone.name : bone.role);
+    b.looksOnly = LooksOnly(*b.object, true);
     b.joint = bone.position;
     if (b.slot != kNoSlot) slotIndex_[b.slot] = static_cast<int>(bound_.size());
     bound_.push_back(b);
   }
+  // A bone that places one that matters matters too (parents come first).
+  for (std::size_t i = bound_.size(); i-- > 0;)
+    if (!bound_[i].looksOnly && bound_[i].parent >= 0)
+      bound_[static_cast<std::size_t>(bound_[i].parent)].looksOnly = false;
+  limbsMatter_ = false;
+  for (const Bound& b : bound_)
+    if (b.slot != kNoSlot && IsLimb(b.slot) && !b.looksOnly) limbsMatter_ = true;
   space_.assign(bound_.size(), math::Mat4(1));
   for (const FigureClip& c : clips) {
     Clip ignored;
@@ -316,14 +356,23 @@ const FigureClip* Figure::Mapping(const std::string& state) const {
 }
 
 void Figure::Update(float dt) {
+  const auto* view = engine().Find<render::RenderModule>();
+  PoseNow(dt, view && view->presented);
+}
+
+void Figure::PoseNow(float dt, bool looks) {
   if (!bindDone_) Bind();
   if (bound_.empty()) return;
   const Animator* a = animator.Get();
   const std::string& state = a && a->initialised ? a->currentState : clipName;
   const float time = a && a->initialised ? a->NormalizedTime() : 0.0f;
   const FigureClip* mapping = Mapping(state);
-  Clip clip = Clip::Idle;
-  if (!ClipByName(mapping ? mapping->clip : state, clip)) clip = Clip::Idle;
+  const std::string& source = mapping ? mapping->clip : state;
+  if (source != lastClipSource_ || lastClipSource_.empty()) {
+    lastClipSource_ = source;
+    lastClipFound_ = ClipByName(source, lastClip_);
+  }
+  const Clip clip = lastClipFound_ ? lastClip_ : Clip::Idle;
 
   math::Vec3 fall = fallDirection;
   fall.y = 0;
@@ -331,7 +380,9 @@ void Figure::Update(float dt) {
     fall = glm::inverse(transform().rotation()) * fall;
     fall.y = 0;
   }
-  Pose pose = Evaluate(clip, time, phase_, fall);
+  // Unplaced limbs need no rotations (nor would a cross-fade read them: the view is drawn from the start).
+  const bool limbs = looks || limbsMatter_;
+  Pose pose = Evaluate(clip, time, phase_, fall, limbs);
   if (!posed_) {
     posed_ = true;
     lastState_ = state;
@@ -344,14 +395,14 @@ void Figure::Update(float dt) {
   } else {
     sinceChange_ += std::max(0.0f, dt);
   }
-  if (blendNow_ > 0 && sinceChange_ < blendNow_) pose = Blend(from_, pose, Ease(sinceChange_ / blendNow_));
-  for (const auto& [n, c] : kClipNames)
-    if (c == clip) clipName = n;
+  if (blendNow_ > 0 && sinceChange_ < blendNow_)
+    pose = Blend(from_, pose, Ease(sinceChange_ / blendNow_), limbs);
+  clipName = kClipNames[static_cast<std::size_t>(clip)].first;
   last_ = pose;
-  Apply(pose);
+  Apply(pose, looks);
 }
 
-void Figure::Apply(const Pose& pose) {
+void Figure::Apply(const Pose& pose, bool looks) {
   std::array<math::Quat, kSlotCount> rotation = pose.rotation;
   // Slots whose rotation the reach changed: a second pass places only them and the bones below them.
   std::array<bool, kSlotCount> reposed{};
@@ -359,6 +410,7 @@ void Figure::Apply(const Pose& pose) {
     if (onlyReposed) moved_.assign(bound_.size(), 0);
     for (std::size_t i = 0; i < bound_.size(); ++i) {
       const Bound& b = bound_[i];
+      if (b.looksOnly && !looks) continue;
       if (onlyReposed) {
         const bool below = b.parent >= 0 && moved_[static_cast<std::size_t>(b.parent)];
         if (!below && (b.slot == kNoSlot || !reposed[b.slot])) continue;
@@ -377,15 +429,17 @@ void Figure::Apply(const Pose& pose) {
   };
   Forward(false);
 
-  // The hands' targets in the figure's space: the rifle's grip and fore-end, or the clip's reach.
-  const int rifle = slotIndex_[kRifle];
-  const int spine = slotIndex_[kSpine];
+  // The hands' targets in the figure's space: the rifle's grip and fore-end, or the clip's reach. Unplaced
+  // arms (headless, nothing but looks on them) reach for nothing.
+  const int rifle = (looks || limbsMatter_) ? slotIndex_[kRifle] : -1;
+  const int spine = (looks || limbsMatter_) ? slotIndex_[kSpine] : -1;
   bool reached = false;
   auto ReachFor = [&](Slot upper, Slot lower, Slot hand, const math::Vec3& target, const math::Vec3& pole) {
     const int u = slotIndex_[upper], l = slotIndex_[lower], h = slotIndex_[hand];
     if (u < 0 || l < 0 || h < 0 || bound_[static_cast<std::size_t>(l)].parent != u ||
         bound_[static_cast<std::size_t>(h)].parent != l)
       return;
+    if (!looks && bound_[static_cast<std::size_t>(u)].looksOnly) return;
     const Bound& ub = bound_[static_cast<std::size_t>(u)];
     const math::Mat4 parent = ub.parent < 0 ? math::Mat4(1) : space_[static_cast<std::size_t>(ub.parent)];
     const math::Mat4 toParent = glm::inverse(parent);
@@ -434,6 +488,7 @@ void Figure::Apply(const Pose& pose) {
   if (reached) Forward(true);
 
   for (std::size_t i = 0; i < bound_.size(); ++i) {
+    if (bound_[i].looksOnly && !looks) continue;
     engine::Transform& t = bound_[i].object->transform();
     t.localPosition = math::Vec3(space_[i][3]);
     t.localRotation = glm::normalize(glm::quat_cast(glm::mat3(space_[i])));

@@ -13,7 +13,8 @@
 // A bone that carries only looks (its object and everything below it hold nothing but renderers) is placed
 // only while a front end draws the view; a headless run places just the bones something else reads (hit
 // zones, the muzzle, their parents), exactly where a drawn run places them. What hangs on a bone is judged
-// when the figure binds its bones, on its first pose.
+// when the figure binds its bones, on its first pose. A pose that would be made from the very inputs of the
+// last one (a body lying still, a held clip) is not made again while the bones stand as it left them.
 //
 // Humanoid bone names the clips move (any other bone keeps its joint position, unrotated): Hips, Spine,
 // Head, UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR, ThighL, ShinL, ThighR, ShinR, Rifle.
@@ -98,8 +99,10 @@ class Figure : public engine::Component {
     math::Vec3 handL{0, 0, 0}, handR{0, 0, 0};
     Pose() { rotation.fill(math::Identity()); }
   };
-  // `a` toward `b` by `w` (0..1).
-  static Pose Blend(const Pose& a, const Pose& b, float w);
+  // `a` toward `b` by `w` (0..1); without `limbs` the arms' and legs' rotations are left at rest.
+  static Pose Blend(const Pose& a, const Pose& b, float w, bool limbs = true);
+  // The arms' and legs' bones.
+  static bool IsLimb(Slot slot);
 
   std::vector<FigureBone> bones;
   std::vector<FigureClip> clips;
@@ -117,7 +120,8 @@ class Figure : public engine::Component {
   static bool ClipByName(std::string_view name, Clip& out);
   // The clip `clip` at `time` (its state's normalized time; cycles repeat every 1), for a figure whose
   // phase offset is `phase` (0..1, staggers idle breathing between figures).
-  static Pose Evaluate(Clip clip, float time, float phase, const math::Vec3& fallLocal);
+  // Without `limbs` the arms and legs are left at rest (nothing would place them).
+  static Pose Evaluate(Clip clip, float time, float phase, const math::Vec3& fallLocal, bool limbs = true);
   // Slot of a humanoid bone name, or kNoSlot.
   static Slot SlotOf(std::string_view name);
 
@@ -152,13 +156,33 @@ class Figure : public engine::Component {
   const FigureClip* Mapping(const std::string& state) const;
   void PoseNow(float dt, bool looks);
   void Apply(const Pose& pose, bool looks);
+  // Whether every bone the last Apply placed (all, or those that carry more than looks) still has the local
+  // placement it gave.
+  bool BonesAsPlaced(bool looks) const;
+
+  // What a pose is made from, besides the figure's steady phase.
+  struct Inputs {
+    Clip clip = Clip::Idle;
+    float time = 0;
+    math::Vec3 fall{0, 0, 0};
+    bool looks = false;
+    bool operator==(const Inputs&) const = default;
+  };
+  struct Placed {
+    math::Vec3 position{0, 0, 0};
+    math::Quat rotation = math::Identity();
+  };
 
   std::vector<Bound> bound_;
   std::vector<math::Mat4> space_;     // each bound bone's placement in the figure's space, this frame
   std::vector<unsigned char> moved_;  // scratch of Apply: the bones its second pass placed again
+  std::vector<Placed> placed_;        // each bound bone's local placement as the last Apply wrote it
+  Inputs lastInputs_;
+  bool plain_ = false;  // the last pose was made from lastInputs_ alone (no cross-fade)
   std::array<int, kSlotCount> slotIndex_{};
   bool bindDone_ = false;
   bool posed_ = false;
+  bool limbsMatter_ = false;  // some arm or leg carries more than looks
   std::string lastState_;
   std::string lastClipSource_;  // the name the clip was last looked up by, and what it found
   Clip lastClip_ = Clip::Idle;

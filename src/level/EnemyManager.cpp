@@ -23,11 +23,20 @@ void EnemyManager::OnCreate() {
 }
 
 void EnemyManager::ActivateAllEnemies() {
+  // Two sequences started in one frame end in one frame and switch on the same enemies: the second would
+  // only redo the first's work (for every enemy, so spawning enemies one call at a time cost the square
+  // of their number).
+  const std::uint64_t frame = engine().time().frameCount;
+  if (activationPending_ && activationFrame_ == frame) return;
+  activationPending_ = true;
+  activationFrame_ = frame;
   StartSequence("ActiveTheEnemies", ActiveTheEnemies());
 }
 
 engine::Sequence EnemyManager::ActiveTheEnemies() {
+  const std::uint64_t startedIn = engine().time().frameCount;
   co_await engine::WaitSeconds{kActivationDelay};
+  if (activationFrame_ == startedIn) activationPending_ = false;
   // The store is read once for the whole population: nothing changes it between two enemies.
   const std::optional<EnemySkill> skill = EnemySkill::FromStore();
   // By index: switching a component on runs its OnActivate, which must not be able to invalidate the walk.

@@ -17,6 +17,7 @@
 //   find enemies already switched on change nothing.
 // - InstantiateEnemies(n) creates n enemies at random entries of `enemyInsPoints` (position only) and
 //   switches them on at once.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,9 @@ class EnemyManager : public engine::Component {
 
  private:
   engine::Sequence ActiveTheEnemies();
+  // The frame the last activation sequence was started in, while it waits.
+  std::uint64_t activationFrame_ = 0;
+  bool activationPending_ = false;
 };
 
 }  // namespace game

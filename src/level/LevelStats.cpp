@@ -143,7 +143,7 @@ void LevelStats::ShowWeaponName() {
   if (object == shownWeapon_) return;
   shownWeapon_ = object;
   std::string name;
-  const fps::WeaponSlot* slot = inventory ? inventory->CurrentSlot() : nullptr;
+  const fps::WeaponSlot* slot = fps::WeaponInventory::InHand(inventory);
   if (object && slot && !slot->IsUnarmed()) {
     const std::string& raw = object->name();
     for (std::size_t i = 0; i < raw.size(); ++i) {

@@ -101,6 +101,75 @@ TEST_F(CommandLineTest, DataDirKeepsProgressBetweenRuns) {
   EXPECT_EQ(Longshot("--headless --assets " LONGSHOT_ASSETS " --scenario " + second.string()).code, 1);
 }
 
+// The object named `name` in a scene's object list, depth first.
+nlohmann::json* FindObject(nlohmann::json& objects, const std::string& name) {
+  for (nlohmann::json& o : objects) {
+    if (o.value("name", "") == name) return &o;
+    if (o.contains("children"))
+      if (nlohmann::json* hit = FindObject(o["children"], name)) return hit;
+  }
+  return nullptr;
+}
+
+// The test range with its cover replaced by `walls` (boxes: centre, size) and, where given, the player's
+// spawn and the targets' spawns moved: an assets folder of its own, the rest shared with the game's.
+fs::path RangeWith(const fs::path& dir, const nlohmann::json& walls, const nlohmann::json& playerSpawn,
+                   const nlohmann::json& targetSpawns) {
+  std::ifstream in(LONGSHOT_SOURCE_DIR "/tests/levels/TestRange.json");
+  nlohmann::json level = nlohmann::json::parse(in);
+  nlohmann::json& objects = level["objects"];
+  nlohmann::json& cover = *FindObject(objects, "Cover");
+  cover["children"] = nlohmann::json::array();
+  for (const auto& w : walls)
+    cover["children"].push_back(
+        {{"name", "Wall"}, {"position", w[0]}, {"scale", w[1]}, {"components", {{{"type", "BoxCollider"}}}}});
+  if (!playerSpawn.is_null()) (*FindObject(objects, "FiringPoint"))["children"][0]["position"] = playerSpawn;
+  for (std::size_t i = 0; i < targetSpawns.size(); ++i)
+    (*FindObject(objects, "Targets"))["children"][i]["position"] = targetSpawns[i];
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets / "scenes");
+  for (const char* shared : {"data", "templates", "settings.json"})
+    fs::create_symlink(fs::path(LONGSHOT_ASSETS) / shared, assets / shared);
+  std::ofstream(assets / "scenes" / "StoryOne_Levels.json") << level.dump();
+  return assets;
+}
+
+// Walls between the bot and every enemy: it finds its way round, or to where it can see over them.
+TEST_F(CommandLineTest, AutoplayFindsTheEnemiesAWallHides) {
+  using nlohmann::json;
+  struct Case {
+    const char* name;
+    json walls, playerSpawn, targetSpawns;
+  };
+  const Case cases[] = {
+      // The spawn in a deep pocket of walls too high to jump, open only behind the player.
+      {"out of a pocket that faces away from them",
+       json::parse(R"([[[0, 2, 6], [16, 4, 0.5]], [[-8, 2, -2], [0.5, 4, 16]], [[8, 2, -2], [0.5, 4, 16]]])"),
+       nullptr, json::array()},
+      // The enemies on a roof with a parapet, the player at the foot of the building: nothing shows them
+      // from near the wall; it takes backing off some 30 m.
+      {"back from the foot of a building they stand on",
+       json::parse(R"([[[0, 4, 47], [14, 8, 8]], [[0, 8.35, 43.15], [14, 0.7, 0.3]],
+                       [[0, 8.35, 50.85], [14, 0.7, 0.3]], [[-6.85, 8.35, 47], [0.3, 0.7, 8]],
+                       [[6.85, 8.35, 47], [0.3, 0.7, 8]]])"),
+       json::array({0, 0, 38}), json::parse("[[-3, 8, 46], [0, 8, 47.5], [3, 8, 46]]")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path caseDir = dir / std::to_string(&c - cases);
+    const fs::path assets = RangeWith(caseDir, c.walls, c.playerSpawn, c.targetSpawns);
+    for (int seed : {1, 2}) {
+      SCOPED_TRACE(seed);
+      Outcome r = Longshot("--headless --autoplay --assets " + assets.string() +
+                           " --story 1 --level 1 --seed " + std::to_string(seed));
+      auto report = nlohmann::json::parse(r.out, nullptr, false);
+      ASSERT_FALSE(report.is_discarded()) << r.out;
+      EXPECT_EQ(report["outcome"], "complete") << r.out;
+      EXPECT_EQ(report["enemies_left"], 0);
+    }
+  }
+}
+
 TEST_F(CommandLineTest, ValidateNamesEveryBrokenFile) {
   Outcome good = Longshot("validate " LONGSHOT_ASSETS);
   EXPECT_EQ(good.code, 0) << good.out;

@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/fps/DamageReceiver.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -104,6 +105,61 @@ TEST_F(EnemyFigureTest, TheHeadZoneMovesWithTheAimingHead) {
   ASSERT_NE(headZone, nullptr);
   const math::Vec3 centre = enemy->Find("Head")->transform().TransformPoint(headZone->center);
   EXPECT_LT(glm::length(centre - aim), 0.03f) << "the head zone's centre should be the drawn head";
+}
+
+// Headless, nothing draws the view and the figure leaves the bones that carry only looks where they are; the
+// zones and the muzzle must still be placed exactly as a drawn run places them, or a seeded run would shoot
+// differently with and without a window.
+TEST_F(EnemyFigureTest, HeadlessPlacesZonesAndMuzzleExactlyAsADrawnView) {
+  auto& view = eng.Get<render::RenderModule>();
+  auto World = [&](const char* path) { return enemy->Find(path)->transform().LocalToWorldMatrix(); };
+  for (const char* state : {"Idle", "Walk", "Run", "Aim", "Fire", "Hit", "Dead"}) {
+    ASSERT_TRUE(animator->Play(state, 0));
+    view.presented = true;
+    figure->Update(1.0f);  // past the cross-fade
+    for (float time : {0.1f, 0.65f}) {
+      ASSERT_TRUE(animator->Play(state, time));
+      view.presented = false;
+      figure->Update(kDt);
+      const math::Mat4 head = World("Head"), body = World("Body"), muzzle = World("Rifle/Muzzle");
+      view.presented = true;
+      figure->Update(0);  // the same moment, drawn
+      EXPECT_EQ(World("Head"), head) << state << " at " << time;
+      EXPECT_EQ(World("Body"), body) << state << " at " << time;
+      EXPECT_EQ(World("Rifle/Muzzle"), muzzle) << state << " at " << time;
+      if (std::string(state) != "Dead") {
+        // Drawn, the hand holds the rifle's grip wherever the pose put the rifle.
+        EXPECT_LT(glm::length(Drawn("HandR") - Drawn("Rifle/Grip")), 0.12f) << state << " at " << time;
+      }
+    }
+  }
+}
+
+// A shot the frame after the figure moved meets the zones where that frame showed them, headless as in a
+// window. The enemy is carried half a metre between shots, so a zone a frame behind would be missed.
+TEST_F(EnemyFigureTest, AShotTheFrameAfterAMoveMeetsTheHeadWhereItWasShown) {
+  constexpr float kStep = 0.02f;  // one fixed step a frame
+  animator->Play("Walk", 0);
+  for (bool drawn : {false, true}) {
+    eng.Get<render::RenderModule>().presented = drawn;
+    for (int shot = 0; shot < 8; ++shot) {
+      enemy->transform().SetPosition(enemy->transform().position() + math::Vec3(0.5f, 0, 0));
+      eng.Frame(kStep);
+      const math::Vec3 head = Drawn("Head/Skull");
+      eng.Frame(kStep);  // its step places the zones; a shot of this frame meets them as shown above
+      const math::Vec3 from = head + math::Vec3(0.3f, 0.2f, 40);
+      auto hit = physics::Physics(eng).Raycast({.origin = from,
+                                                .direction = head - from,
+                                                .maxDistance = 200,
+                                                .layerMask = physics::LayerMaskOf({physics::kEnemy})});
+      ASSERT_TRUE(hit) << (drawn ? "drawn" : "headless") << ", shot " << shot << ": the shot met nothing";
+      const auto* zone = fps::DamageReceiver::Find(hit->gameObject(), fps::DamageKind::BodyPart);
+      ASSERT_NE(zone, nullptr);
+      EXPECT_TRUE(zone->isHead) << (drawn ? "drawn" : "headless") << ", shot " << shot << ": met "
+                                << zone->gameObject().Path();
+      EXPECT_LT(glm::length(hit->point - head), 0.2f) << (drawn ? "drawn" : "headless") << ", shot " << shot;
+    }
+  }
 }
 
 TEST_F(EnemyFigureTest, AKilledEnemyFallsAwayFromTheShotAndLiesOnTheGround) {

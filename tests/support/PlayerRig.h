@@ -21,7 +21,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
-#include "platform/store/DefaultStore.h"
+#include "support/FreshState.h"
 
 namespace rigtest {
 
@@ -65,18 +65,8 @@ inline engine::Json PlayerRig(const RigParts& parts) {
 }
 
 // Public, so that a table of cases can hold lambdas that reach into the fixture.
-class PlayerRigFixture : public ::testing::Test {
+class PlayerRigFixture : public testsupport::FreshStateFixture {
  public:
-  void SetUp() override {
-    store::SetDefaultStore(store::KeyValueStore::OpenInMemory());
-    savedExports = fps::Exports();
-    fps::Exports() = {};
-  }
-  void TearDown() override {
-    fps::Exports() = savedExports;
-    store::SetDefaultStore(nullptr);
-  }
-
   // A solid floor 200 m across with its top at y = 0.
   engine::GameObject* Ground() {
     engine::GameObject* ground = eng.CreateObject("Ground");
@@ -115,7 +105,6 @@ class PlayerRigFixture : public ::testing::Test {
   }
 
   engine::Engine eng;
-  fps::GameExports savedExports;
   engine::GameObject* player = nullptr;
   fps::PlayerController* controller = nullptr;
   fps::MovementController* movement = nullptr;

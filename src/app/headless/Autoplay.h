@@ -10,10 +10,15 @@
 //   - scopes in for targets beyond kScopeDistance once roughly on target, and fires a trigger pulse when
 //     the aim error is within the target's angular size;
 //   - reloads when the ammo readout shows an empty magazine (and tops up when there is no target);
-//   - with no target: just hit, it turns toward where the shot came from; else it walks toward the
-//     nearest enemy on the minimap, sidestepping when it stops moving and jumping when it has come no
-//     nearer for three seconds (a parapet, a roof's edge); with nothing on the map it sweeps the view
-//     round and, after a full sweep, walks to another spot.
+//   - with no target: just hit, it turns toward where the shot came from. Else it walks, on a grid of
+//     the level's ground cast from its static colliders (WalkGrid: walls, roofs, kerbs; what a player
+//     who knows the level knows), to the nearest place from which an enemy the minimap shows could be
+//     seen: a sight line from that place's eye height to the enemy's reaches it unbroken. An arrow on the
+//     map's edge is walked toward. The way goes round walls, jumps what is low and drops off roofs; at
+//     the end the bot looks where the enemy should be, and a place that does not show it is remembered
+//     as tried. Where it gets stuck on something the grid does not know, that cell is kept out of its
+//     plans for a while. With nothing on the map it makes for where it last saw an enemy; with nothing
+//     at all it sweeps the view round and, after every full sweep, walks somewhere not yet explored.
 // It stops when the level ends (the complete or fail screen shows), or after the frame limit.
 #include <cstdint>
 #include <string>

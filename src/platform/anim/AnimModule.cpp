@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Figure.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderModule.h"
 
 namespace anim {
 
@@ -64,10 +65,12 @@ void AnimModule::OnLateFrame() {
   for (std::size_t i = 0; i < count; ++i)
     if (Animator* a = animators_[i]) a->Update(a->useUnscaledTime ? unscaled : scaled);
   const std::size_t figures = figures_.size();
+  const auto* view = engine_.Find<render::RenderModule>();
+  const bool looks = view && view->presented;
   for (std::size_t i = 0; i < figures; ++i)
     if (Figure* f = figures_[i]) {
       const Animator* a = f->animator.Get();
-      f->Update(a && a->useUnscaledTime ? unscaled : scaled);
+      f->PoseNow(a && a->useUnscaledTime ? unscaled : scaled, looks);
     }
   walking_ = false;
   if (holes_) Compact();

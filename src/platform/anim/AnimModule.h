@@ -1,7 +1,8 @@
 #pragma once
 // Updates every Animator that is enabled on an active object, once per frame in OnLateFrame (after every
 // LateTick), in order of activation. Animators activated during the pass (by an animation event) wait for
-// the next frame; those deactivated during it are skipped from then on. Then it poses every Figure.
+// the next frame; those deactivated during it are skipped from then on. Then it poses every Figure (the
+// bones that carry only looks while the view is drawn).
 #include <cstddef>
 #include <vector>
 

@@ -8,6 +8,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
 
 namespace anim {
 
@@ -31,6 +33,9 @@ constexpr std::pair<const char*, Figure::Clip> kClipNames[] = {
     {"Aim", Figure::Clip::Aim},   {"Fire", Figure::Clip::Fire},   {"Hit", Figure::Clip::Hit},
     {"Dead", Figure::Clip::Dead}, {"Kneel", Figure::Clip::Kneel}, {"Stand", Figure::Clip::Stand},
     {"Wave", Figure::Clip::Wave}};
+static_assert(std::size(kClipNames) == static_cast<std::size_t>(Figure::Clip::Wave) + 1 &&
+                  kClipNames[static_cast<std::size_t>(Figure::Clip::Wave)].second == Figure::Clip::Wave,
+              "the clip names are listed in the order of the clips");
 
 // Angles in degrees. For bones that point up (spine, head) a positive pitch leans forward; for bones
 // that hang (arms, legs) Swing moves the limb forward and Bend folds a knee backward.
@@ -67,6 +72,17 @@ math::Mat4 Placement(const math::Vec3& position, const math::Quat& rotation) {
   math::Mat4 m = glm::mat4_cast(rotation);
   m[3] = math::Vec4(position, 1);
   return m;
+}
+
+// Whether `o` and everything below it hold renderers only. A bone's own object may hold nothing; any other
+// object that holds nothing is a point some code reads (a muzzle).
+bool LooksOnly(const engine::GameObject& o, bool bone) {
+  if (!bone && o.componentCount() == 0) return false;
+  for (std::size_t i = 0; i < o.componentCount(); ++i)
+    if (!dynamic_cast<const render::Renderer*>(o.component(i))) return false;
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (!LooksOnly(*o.child(i), false)) return false;
+  return true;
 }
 
 // Legs standing: feet a little apart, knees soft.
@@ -293,10 +309,15 @@ void Figure::Bind() {
       }
     }
     b.slot = SlotOf(bone.role.empty() ? bone.name : bone.role);
+    b.looksOnly = LooksOnly(*b.object, true);
     b.joint = bone.position;
     if (b.slot != kNoSlot) slotIndex_[b.slot] = static_cast<int>(bound_.size());
     bound_.push_back(b);
   }
+  // A bone that places one that matters matters too (parents come first).
+  for (std::size_t i = bound_.size(); i-- > 0;)
+    if (!bound_[i].looksOnly && bound_[i].parent >= 0)
+      bound_[static_cast<std::size_t>(bound_[i].parent)].looksOnly = false;
   space_.assign(bound_.size(), math::Mat4(1));
   for (const FigureClip& c : clips) {
     Clip ignored;
@@ -316,14 +337,23 @@ const FigureClip* Figure::Mapping(const std::string& state) const {
 }
 
 void Figure::Update(float dt) {
+  const auto* view = engine().Find<render::RenderModule>();
+  PoseNow(dt, view && view->presented);
+}
+
+void Figure::PoseNow(float dt, bool looks) {
   if (!bindDone_) Bind();
   if (bound_.empty()) return;
   const Animator* a = animator.Get();
   const std::string& state = a && a->initialised ? a->currentState : clipName;
   const float time = a && a->initialised ? a->NormalizedTime() : 0.0f;
   const FigureClip* mapping = Mapping(state);
-  Clip clip = Clip::Idle;
-  if (!ClipByName(mapping ? mapping->clip : state, clip)) clip = Clip::Idle;
+  const std::string& source = mapping ? mapping->clip : state;
+  if (source != lastClipSource_ || lastClipSource_.empty()) {
+    lastClipSource_ = source;
+    lastClipFound_ = ClipByName(source, lastClip_);
+  }
+  const Clip clip = lastClipFound_ ? lastClip_ : Clip::Idle;
 
   math::Vec3 fall = fallDirection;
   fall.y = 0;
@@ -345,13 +375,12 @@ void Figure::Update(float dt) {
     sinceChange_ += std::max(0.0f, dt);
   }
   if (blendNow_ > 0 && sinceChange_ < blendNow_) pose = Blend(from_, pose, Ease(sinceChange_ / blendNow_));
-  for (const auto& [n, c] : kClipNames)
-    if (c == clip) clipName = n;
+  clipName = kClipNames[static_cast<std::size_t>(clip)].first;
   last_ = pose;
-  Apply(pose);
+  Apply(pose, looks);
 }
 
-void Figure::Apply(const Pose& pose) {
+void Figure::Apply(const Pose& pose, bool looks) {
   std::array<math::Quat, kSlotCount> rotation = pose.rotation;
   // Slots whose rotation the reach changed: a second pass places only them and the bones below them.
   std::array<bool, kSlotCount> reposed{};
@@ -359,6 +388,7 @@ void Figure::Apply(const Pose& pose) {
     if (onlyReposed) moved_.assign(bound_.size(), 0);
     for (std::size_t i = 0; i < bound_.size(); ++i) {
       const Bound& b = bound_[i];
+      if (b.looksOnly && !looks) continue;
       if (onlyReposed) {
         const bool below = b.parent >= 0 && moved_[static_cast<std::size_t>(b.parent)];
         if (!below && (b.slot == kNoSlot || !reposed[b.slot])) continue;
@@ -377,7 +407,8 @@ void Figure::Apply(const Pose& pose) {
   };
   Forward(false);
 
-  // The hands' targets in the figure's space: the rifle's grip and fore-end, or the clip's reach.
+  // The hands' targets in the figure's space: the rifle's grip and fore-end, or the clip's reach. Unplaced
+  // arms (headless, nothing but looks on them) reach for nothing.
   const int rifle = slotIndex_[kRifle];
   const int spine = slotIndex_[kSpine];
   bool reached = false;
@@ -386,6 +417,7 @@ void Figure::Apply(const Pose& pose) {
     if (u < 0 || l < 0 || h < 0 || bound_[static_cast<std::size_t>(l)].parent != u ||
         bound_[static_cast<std::size_t>(h)].parent != l)
       return;
+    if (!looks && bound_[static_cast<std::size_t>(u)].looksOnly) return;
     const Bound& ub = bound_[static_cast<std::size_t>(u)];
     const math::Mat4 parent = ub.parent < 0 ? math::Mat4(1) : space_[static_cast<std::size_t>(ub.parent)];
     const math::Mat4 toParent = glm::inverse(parent);
@@ -434,6 +466,7 @@ void Figure::Apply(const Pose& pose) {
   if (reached) Forward(true);
 
   for (std::size_t i = 0; i < bound_.size(); ++i) {
+    if (bound_[i].looksOnly && !looks) continue;
     engine::Transform& t = bound_[i].object->transform();
     t.localPosition = math::Vec3(space_[i][3]);
     t.localRotation = glm::normalize(glm::quat_cast(glm::mat3(space_[i])));

@@ -10,6 +10,11 @@
 // the figure's object) once per frame, after the animators have updated (AnimModule), so what is drawn in
 // a frame and what the next frame's shots meet are the same pose.
 //
+// A bone that carries only looks (its object and everything below it hold nothing but renderers) is placed
+// only while a front end draws the view; a headless run places just the bones something else reads (hit
+// zones, the muzzle, their parents), exactly where a drawn run places them. What hangs on a bone is judged
+// when the figure binds its bones, on its first pose.
+//
 // Humanoid bone names the clips move (any other bone keeps its joint position, unrotated): Hips, Spine,
 // Head, UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR, ThighL, ShinL, ThighR, ShinR, Rifle.
 // With a Rifle bone the hands hold it (a two-bone reach for each arm: right hand on the grip, left under
@@ -117,7 +122,8 @@ class Figure : public engine::Component {
   static Slot SlotOf(std::string_view name);
 
   // Poses the bones for the animator's current state now (the AnimModule calls it every frame after the
-  // animators; tests may call it after Animator::Update).
+  // animators; tests may call it after Animator::Update). The bones that carry only looks are placed when
+  // the view is drawn (render::RenderModule::presented).
   void Update(float dt);
 
   void OnCreate() override;
@@ -139,11 +145,13 @@ class Figure : public engine::Component {
     engine::GameObject* object = nullptr;
     int parent = -1;  // index into bound_, -1: the figure's object
     Slot slot = kNoSlot;
+    bool looksOnly = false;  // nothing but renderers on and below it, and no bone below it that has more
     math::Vec3 joint{0, 0, 0};
   };
   void Bind();
   const FigureClip* Mapping(const std::string& state) const;
-  void Apply(const Pose& pose);
+  void PoseNow(float dt, bool looks);
+  void Apply(const Pose& pose, bool looks);
 
   std::vector<Bound> bound_;
   std::vector<math::Mat4> space_;     // each bound bone's placement in the figure's space, this frame
@@ -152,6 +160,9 @@ class Figure : public engine::Component {
   bool bindDone_ = false;
   bool posed_ = false;
   std::string lastState_;
+  std::string lastClipSource_;  // the name the clip was last looked up by, and what it found
+  Clip lastClip_ = Clip::Idle;
+  bool lastClipFound_ = false;
   float sinceChange_ = 0;
   float blendNow_ = 0.2f;
   Pose from_, last_;

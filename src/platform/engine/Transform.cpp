@@ -54,7 +54,11 @@ math::Vec3 Transform::TransformPoint(const math::Vec3& local) const {
 }
 
 math::Vec3 Transform::InverseTransformPoint(const math::Vec3& world) const {
-  return math::Vec3(WorldToLocalMatrix() * math::Vec4(world, 1.0f));
+  // Undoes each placement from the root down (move, turn, scale), where inverting the whole world matrix
+  // would cost a 4x4 inverse at every call: moving a child object goes through here.
+  Transform* p = parent();
+  const math::Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+  return (glm::conjugate(localRotation) * (inParent - localPosition)) / localScale;
 }
 
 math::Vec3 Transform::InverseTransformDirection(const math::Vec3& world) const {

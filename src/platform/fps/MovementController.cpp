@@ -209,7 +209,7 @@ void MovementController::FixedTick() {
   if (!sprintActive || !moving) return;
   PlayerController* player = Player();
   WeaponInventory* inventory = player ? player->weaponInventory.Get() : nullptr;
-  if (WeaponSlot* slot = inventory ? inventory->CurrentSlot() : nullptr) slot->CancelWeaponPull(false);
+  if (WeaponSlot* slot = WeaponInventory::InHand(inventory)) slot->CancelWeaponPull(false);
 }
 
 void MovementController::Describe(engine::TypeBuilder<MovementController>& b) {

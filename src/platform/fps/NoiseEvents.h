@@ -6,6 +6,7 @@
 //
 // NpcAi adds itself in OnActivate and removes itself in OnDeactivate, so a report reaches exactly the
 // enemies that are switched on. Reports are delivered at once, in the order the listeners joined.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Module.h"
@@ -31,10 +32,14 @@ class NoiseEvents : public engine::Module {
   void Listen(NpcAi& npc);
   void Unlisten(NpcAi& npc);
   std::size_t listenerCount() const { return listeners_.size(); }
+  // A new number for every enemy switched on, in that order: the far ones spread their thinking by it,
+  // the same way in every run of a level.
+  std::uint32_t NextThinkSlot() { return nextThinkSlot_++; }
   int shotsReported = 0;
 
  private:
   std::vector<NpcAi*> listeners_;
+  std::uint32_t nextThinkSlot_ = 0;
 };
 
 }  // namespace fps

@@ -120,7 +120,11 @@ void NpcAi::OnActivate() {
   for (auto* c : gameObject().GetComponentsInChildren<physics::Collider>(true))
     ownColliders_.emplace_back(c);
   ignoreScratch_.reserve(ownColliders_.size());
-  engine().Get<NoiseEvents>().Listen(*this);
+  auto& noise = engine().Get<NoiseEvents>();
+  noise.Listen(*this);
+  thinkSlot_ = noise.NextThinkSlot();
+  framesSkipped_ = 0;
+  heldMove_ = math::Vec3(0);
   listening_ = true;
 }
 
@@ -142,7 +146,7 @@ void NpcAi::SetRoute(PatrolRoute* route) {
 void NpcAi::BeginPatrol() {
   waitUntil_ = -1;
   PatrolRoute* route = patrolRoute.Get();
-  currentWaypoint = route ? route->Nearest(transform().position()) : -1;
+  currentWaypoint = route ? route->Nearest(Here()) : -1;
   routeDirection_ = 1;
   state = currentWaypoint >= 0 ? NpcState::Patrol : NpcState::Idle;
 }
@@ -154,7 +158,7 @@ void NpcAi::HearShot(engine::Engine& engine, const math::Vec3& position, float r
 void NpcAi::HearShot(const math::Vec3& position, float radius) {
   if (!IsActiveAndEnabled() || state == NpcState::Dead) return;
   if (state == NpcState::Chase || state == NpcState::Attack) return;
-  if (glm::length(position - transform().position()) > radius * hearingMultiplier) return;
+  if (glm::length(position - Here()) > radius * hearingMultiplier) return;
   lastKnownTargetPosition = position;
   // Counts as a sighting for the chase's patience: it runs to the shot before it gives up.
   lastSeenTime = static_cast<float>(engine().time().time);
@@ -162,7 +166,11 @@ void NpcAi::HearShot(const math::Vec3& position, float radius) {
 }
 
 math::Vec3 NpcAi::Eye() const {
-  return transform().position() + math::kUp * eyeHeight;
+  return Here() + math::kUp * eyeHeight;
+}
+
+math::Vec3 NpcAi::Here() const {
+  return transform().position() + heldMove_;
 }
 
 std::optional<math::Vec3> NpcAi::TargetPoint() const {
@@ -291,10 +299,37 @@ engine::Sequence NpcAi::FallOver() {
   }
 }
 
+bool NpcAi::MaySkipThinking() const {
+  if (!distantThinking || faction != 0 || targetNearestHostile) return false;
+  if (state != NpcState::Patrol && state != NpcState::Idle) return false;
+  // A wound flinches (and may bring more) in the tick right after it.
+  if (const DamageReceiver* receiver = damageReceiver.Get(); receiver && receiver->hitPoints < lastHitPoints_)
+    return false;
+  if (!target || TargetDead()) return false;
+  const auto point = TargetPoint();
+  if (!point) return false;
+  // The test CanSeeTarget starts with: out of range, nothing else in it can make the target seen.
+  const float distance = glm::length(*point - Eye());
+  if (!(distance > sightRange + kThinkMargin)) return false;
+  const int every = distance > 2 * sightRange + kThinkMargin ? 4 : 2;
+  if (framesSkipped_ + 1 >= every) return false;
+  const std::uint64_t frame = engine().time().frameCount + thinkSlot_;
+  return frame % static_cast<std::uint64_t>(every) != 0;
+}
+
 void NpcAi::Tick() {
   if (state == NpcState::Dead) return;
   const float dt = engine().time().deltaTime;
   const double now = engine().time().time;
+  if (MaySkipThinking()) {
+    if (framesSkipped_ == 0) skippedIn_ = state;
+    skippedDeltas_[static_cast<std::size_t>(framesSkipped_)] = dt;
+    skippedTimes_[static_cast<std::size_t>(framesSkipped_)] = now;
+    ++framesSkipped_;
+    ++skippedFrames_;
+    return;
+  }
+  if (framesSkipped_ > 0) CatchUp();
   if (targetNearestHostile)
     Retarget(now);
   else if (!target && faction == 0)
@@ -314,26 +349,44 @@ void NpcAi::Tick() {
       StepPatrol(dt, now);
       break;
     case NpcState::Chase:
-      StepChase(now);
+      StepChase(dt, now);
       break;
     case NpcState::Attack:
-      StepAttack();
+      StepAttack(dt);
       break;
     case NpcState::Search:
-      StepSearch(now);
+      StepSearch(dt, now);
       break;
     case NpcState::Dead:
       break;
   }
+  const DamageReceiver* receiver = damageReceiver.Get();
   if (anim::Animator* a = animator.Get()) {
     a->SetFloat(kSpeedParameter, speed);
     a->SetBool(kAimingParameter, state == NpcState::Attack);
     // A wound that did not kill flinches.
-    if (const DamageReceiver* receiver = damageReceiver.Get()) {
-      if (receiver->hitPoints < lastHitPoints_) a->SetTrigger(kHitTrigger);
-      lastHitPoints_ = receiver->hitPoints;
-    }
+    if (receiver && receiver->hitPoints < lastHitPoints_) a->SetTrigger(kHitTrigger);
   }
+  // Kept without an animator too: a wound is also what wakes a far enemy that skips frames.
+  if (receiver) lastHitPoints_ = receiver->hitPoints;
+}
+
+void NpcAi::CatchUp() {
+  // The frames let pass were its patrol's (or its idling's); a shot heard since starts the chase after
+  // them.
+  const NpcState now = state;
+  state = skippedIn_;
+  catchingUp_ = true;
+  for (int i = 0; i < framesSkipped_; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (state == NpcState::Patrol)
+      StepPatrol(skippedDeltas_[k], skippedTimes_[k]);
+    else
+      Stand(skippedDeltas_[k]);
+  }
+  catchingUp_ = false;
+  framesSkipped_ = 0;
+  if (now != skippedIn_) state = now;
 }
 
 void NpcAi::Perceive(double now) {
@@ -390,7 +443,7 @@ std::optional<math::Vec3> NpcAi::FindCover(const math::Vec3& targetPoint) const 
   ignoreScratch_.clear();
   for (const auto& c : ownColliders_)
     if (c) ignoreScratch_.push_back(c->body());
-  const math::Vec3 from = transform().position();
+  const math::Vec3 from = Here();
   for (float ring : {coverRadius * 0.5f, coverRadius}) {
     for (int i = 0; i < kDirections; ++i) {
       const float angle = (360.0f / kDirections) * static_cast<float>(i) * math::kDegToRad;
@@ -411,7 +464,7 @@ std::optional<math::Vec3> NpcAi::FindDuckSpot(const math::Vec3& targetPoint) con
   ignoreScratch_.clear();
   for (const auto& c : ownColliders_)
     if (c) ignoreScratch_.push_back(c->body());
-  const math::Vec3 from = transform().position();
+  const math::Vec3 from = Here();
   for (float ring : {kDuckRadius / 3, kDuckRadius * 2 / 3, kDuckRadius}) {
     for (int i = 0; i < kDirections; ++i) {
       const float angle = (360.0f / kDirections) * static_cast<float>(i) * math::kDegToRad;
@@ -469,13 +522,12 @@ void NpcAi::StepPatrol(float dt, double now) {
   }
 }
 
-void NpcAi::StepChase(double now) {
-  const float dt = engine().time().deltaTime;
+void NpcAi::StepChase(float dt, double now) {
   if (targetVisible) {
     auto point = TargetPoint();
     if (point && glm::length(*point - Eye()) <= attackRange) {
       state = NpcState::Attack;
-      StepAttack();
+      StepAttack(dt);
       return;
     }
   } else if (now - lastSeenTime > loseTargetTime) {
@@ -491,8 +543,7 @@ void NpcAi::StepChase(double now) {
   }
 }
 
-void NpcAi::StepAttack() {
-  const float dt = engine().time().deltaTime;
+void NpcAi::StepAttack(float dt) {
   const double now = engine().time().time;
   auto point = TargetPoint();
   if (ducking && point && StepDuck(now, dt)) return;
@@ -509,8 +560,7 @@ void NpcAi::StepAttack() {
     if (now < coverUntil_ && MoveToward(coverPoint_, runSpeed, dt) > kArriveDistance) return;
     takingCover = false;
     // At the spot, it looks once for somewhere to duck between bursts.
-    if (glm::length(Flat(coverPoint_ - transform().position())) <= kArriveDistance)
-      duckPoint_ = FindDuckSpot(*point);
+    if (glm::length(Flat(coverPoint_ - Here())) <= kArriveDistance) duckPoint_ = FindDuckSpot(*point);
   }
   Stand(dt);
   Face(*point, dt);
@@ -524,20 +574,20 @@ void NpcAi::StepAttack() {
     fireAllowedAt_ = now + burstPause;
     // Away from a cover spot, the place it fires from may still have a corner or a wall beside it.
     if (!duckPoint_ && burstPause > 0) {
-      if ((duckPoint_ = FindDuckSpot(*point))) coverPoint_ = transform().position();
+      if ((duckPoint_ = FindDuckSpot(*point))) coverPoint_ = Here();
     }
     ducking = duckPoint_.has_value() && burstPause > 0;
     returning_ = false;
   }
 }
 
-void NpcAi::StepSearch(double now) {
-  Stand(engine().time().deltaTime);
+void NpcAi::StepSearch(float dt, double now) {
+  Stand(dt);
   if (now >= searchUntil_) BeginPatrol();
 }
 
 float NpcAi::MoveToward(const math::Vec3& point, float moveSpeed, float dt) {
-  const math::Vec3 offset = Flat(point - transform().position());
+  const math::Vec3 offset = Flat(point - Here());
   const float distance = glm::length(offset);
   if (distance < 1e-4f || dt <= 0) {
     Stand(dt);
@@ -550,7 +600,7 @@ float NpcAi::MoveToward(const math::Vec3& point, float moveSpeed, float dt) {
 }
 
 void NpcAi::Face(const math::Vec3& point, float dt) {
-  const math::Vec3 offset = Flat(point - transform().position());
+  const math::Vec3 offset = Flat(point - Here());
   if (glm::length(offset) < 1e-4f) return;
   const float wanted = std::atan2(offset.x, offset.z) * math::kRadToDeg;
   const math::Vec3 euler = transform().eulerAngles();
@@ -572,7 +622,13 @@ void NpcAi::ApplyMove(math::Vec3 horizontal, float dt) {
   }
   if (dt <= 0) return;
   verticalSpeed_ = capsule->isGrounded() ? -kGroundStick : verticalSpeed_ - gravity * dt;
-  capsule->Move(horizontal + math::kUp * (verticalSpeed_ * dt));
+  const math::Vec3 move = horizontal + math::kUp * (verticalSpeed_ * dt);
+  if (catchingUp_) {
+    heldMove_ += move;
+    return;
+  }
+  capsule->Move(heldMove_ + move);
+  heldMove_ = math::Vec3(0);
 }
 
 }  // namespace fps

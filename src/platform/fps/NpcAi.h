@@ -58,8 +58,21 @@
 // given the fall's direction (the killing shot's, else away from the attacker) and falls by its own clip;
 // without one the whole object topples backward.
 //
+// Thinking less when far. An enemy of side 0 that patrols or idles and whose eye is more than
+// `sightRange` + kThinkMargin from its target (the player) cannot see it whatever it does this frame, so
+// it may let the frame pass: it thinks every 2nd frame while within twice its sight range (plus the
+// margin), every 4th beyond, on a fixed schedule (the frame number and the order enemies were switched
+// on). When it next thinks, it first runs the frames it let pass, each with its own time step and clock,
+// as it would have run them, and sweeps their moves and this frame's in one move of its capsule: it
+// takes the same turns at the same waypoints, and only the capsule's sweeps are fewer. Anything that
+// could change what it decides makes it think in that very frame: being wounded, hearing a shot (the
+// chase it starts), coming within the margin of its sight, losing or lacking a target, a faction war's
+// retargeting. `distantThinking` false (a test's switch) makes every enemy think every frame.
+//
 // Content: {"type": "NpcAi", "enabled": false, "patrolRoute": "Routes/North#PatrolRoute",
 //           "sightRange": 40, "fieldOfView": 110, "attackRange": 25}
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +166,10 @@ class NpcAi : public engine::Component {
   bool ducking = false;      // gone behind full cover between bursts (see Ducking)
 
   static constexpr float kDuckRadius = 3.0f;
+  // Metres beyond its sight range from which an enemy may think less often (see Thinking less when far).
+  static constexpr float kThinkMargin = 1.0f;
+  // Whether far enemies may think less often; false: every enemy thinks every frame.
+  static inline bool distantThinking = true;
 
   // Switches the AI on (the population's switch; a dead NPC stays off) or off.
   void ActivateAI();
@@ -163,6 +180,8 @@ class NpcAi : public engine::Component {
   void HearShot(const math::Vec3& position, float radius);
   // Every listening NpcAi of `engine` hears the shot (NoiseEvents::ReportShot).
   static void HearShot(engine::Engine& engine, const math::Vec3& position, float radius);
+  // Frames it has let pass without thinking, since it was created (see Thinking less when far).
+  int skippedFrames() const { return skippedFrames_; }
   // Whether the target is in sight now (the test of step 2).
   bool CanSeeTarget() const;
   // The death reaction (run by the DamageReceiver's death event; callable for a scripted death).
@@ -182,14 +201,20 @@ class NpcAi : public engine::Component {
   double nextRetarget_ = -1;
   engine::Sequence FallOver();
   math::Vec3 Eye() const;
+  // Where it stands, with the moves held for this frame's sweep.
+  math::Vec3 Here() const;
   std::optional<math::Vec3> TargetPoint() const;
   bool TargetDead() const;
   void Retarget(double now);
+  // Whether this frame may pass without thinking (see Thinking less when far).
+  bool MaySkipThinking() const;
+  // Runs the frames let pass, each as it would have run, their moves held for one sweep.
+  void CatchUp();
   void Perceive(double now);
   void StepPatrol(float dt, double now);
-  void StepChase(double now);
-  void StepAttack();
-  void StepSearch(double now);
+  void StepChase(float dt, double now);
+  void StepAttack(float dt);
+  void StepSearch(float dt, double now);
   void BeginPatrol();
   // Moves toward `point` at `moveSpeed` for this tick; returns the horizontal distance left before moving.
   float MoveToward(const math::Vec3& point, float moveSpeed, float dt);
@@ -220,6 +245,16 @@ class NpcAi : public engine::Component {
   double coverUntil_ = 0;
   std::optional<math::Vec3> duckPoint_;  // found on reaching the cover spot
   bool returning_ = false;               // stepping out of the duck to the cover spot
+  std::uint32_t thinkSlot_ = 0;          // spreads the far enemies' thinking over the frames
+  // The frames let pass since it last thought (at most three), caught up when it next thinks.
+  int framesSkipped_ = 0;
+  std::array<float, 3> skippedDeltas_{};
+  std::array<double, 3> skippedTimes_{};
+  NpcState skippedIn_ = NpcState::Idle;
+  int skippedFrames_ = 0;
+  bool catchingUp_ = false;
+  // The moves of the frames caught up, swept together with this frame's.
+  math::Vec3 heldMove_{0, 0, 0};
 };
 
 }  // namespace fps

@@ -103,7 +103,7 @@ void PlayerController::PlaceCrosshair() {
     crosshairMax_ = rect->offsetMax;
   }
   math::Vec2 shift{0, 0};
-  WeaponSlot* slot = weaponInventory ? weaponInventory->CurrentSlot() : nullptr;
+  WeaponSlot* slot = WeaponInventory::InHand(weaponInventory.Get());
   std::optional<math::Vec3> point = slot ? slot->CrosshairPoint() : std::nullopt;
   render::Camera* cam = point ? render::Camera::main(engine()) : nullptr;
   if (cam) {

@@ -93,7 +93,7 @@ void ViewModelController::Resolve() {
 
 void ViewModelController::LateTick() {
   Resolve();
-  const WeaponSlot* slot = inventory ? inventory->CurrentSlot() : nullptr;
+  const WeaponSlot* slot = WeaponInventory::InHand(inventory.Get());
   WeaponConfigSource::Read(slot, config_);
   // A weapon taken in hand brings its own shot history: only its later shots kick.
   if (!haveSlot_ || slot != lastSlot_) {

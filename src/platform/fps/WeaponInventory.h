@@ -64,6 +64,10 @@ class WeaponInventory : public engine::Component {
   // The weapon component of slot `index`, or nullptr (no such slot, or a slot without one).
   WeaponSlot* Slot(int index) const;
   WeaponSlot* CurrentSlot() const { return Slot(currentWeapon); }
+  // The weapon in hand of an inventory that may be missing (nullptr then, as for a slot without one).
+  static WeaponSlot* InHand(const WeaponInventory* inventory) {
+    return inventory ? inventory->CurrentSlot() : nullptr;
+  }
   bool IsHeld(int index) const;
 
   void OnStart() override;

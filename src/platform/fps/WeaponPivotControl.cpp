@@ -57,7 +57,7 @@ void WeaponPivotControl::Resolve() {
 void WeaponPivotControl::Tick() {
   Resolve();
   WeaponFrameworkConfig config;
-  WeaponConfigSource::Read(inventory ? inventory->CurrentSlot() : nullptr, config);
+  WeaponConfigSource::Read(WeaponInventory::InHand(inventory.Get()), config);
   const float dt = engine().time().deltaTime;
   UpdateDeadZone(config, dt);
   if (dt > 0) UpdateAnimation(dt);

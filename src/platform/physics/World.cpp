@@ -125,6 +125,10 @@ World::Impl::Impl() {
   pairFilter.impl = this;
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   world.setGravity(ToBt(gravity));
+  // A step recomputes the bounds of the bodies Bullet moves (awake dynamic ones, and the kinematic ones,
+  // which never sleep); every other body changes place only through this class, which updates its bounds
+  // then. Level geometry then also settles in the broadphase's tree for what stands still.
+  world.setForceUpdateAllAabbs(false);
 }
 
 World::Impl::~Impl() {
@@ -243,17 +247,21 @@ void World::Impl::ForgetOverlaps(std::uint32_t slot) {
   });
 }
 
-void World::Impl::WakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
-  // Every body that moves by code (hit zones riding their bones) calls this each step, and dynamic
-  // bodies are few: testing each one's broadphase leaf against the box finds exactly what a query of the
-  // whole broadphase would.
+bool World::Impl::AnyDynamic() {
   if (dynamicsChanged) {
     dynamics.clear();
     for (std::uint32_t slot = 0; slot < bodies.size(); ++slot)
       if (bodies[slot].alive && Dynamic(bodies[slot])) dynamics.push_back(slot);
     dynamicsChanged = false;
   }
-  if (dynamics.empty()) return;
+  return !dynamics.empty();
+}
+
+void World::Impl::WakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
+  // Every body that moves by code (hit zones riding their bones) calls this each step, and dynamic
+  // bodies are few: testing each one's broadphase leaf against the box finds exactly what a query of the
+  // whole broadphase would.
+  if (!AnyDynamic()) return;
   const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
   for (std::uint32_t slot : dynamics) {
     BodyRecord& r = bodies[slot];
@@ -413,8 +421,10 @@ bool World::SetPose(BodyId id, const Vec3& position, const math::Quat& rotation)
   if (!r) return false;
   btTransform t = m.CenterTransform(*r, SanitizePosition(position), SanitizeRotation(rotation));
   ++r->version;
+  // Only a dynamic body can be woken by the move, so with none in the world the bounds are not needed.
+  const bool mayWake = r->inWorld && !Dynamic(*r) && m.AnyDynamic();
   btVector3 oldMin, oldMax;
-  r->rigid->getAabb(oldMin, oldMax);
+  if (mayWake) r->rigid->getAabb(oldMin, oldMax);
   r->rigid->setWorldTransform(t);
   r->rigid->setInterpolationWorldTransform(t);
   if (r->desc.motion == Motion::kKinematic) {
@@ -425,7 +435,7 @@ bool World::SetPose(BodyId id, const Vec3& position, const math::Quat& rotation)
   m.world.updateSingleAabb(r->rigid.get());
   if (Dynamic(*r)) {
     r->rigid->activate(true);
-  } else {
+  } else if (mayWake) {
     btVector3 newMin, newMax;
     r->rigid->getAabb(newMin, newMax);
     oldMin.setMin(newMin);

@@ -110,8 +110,11 @@ struct World::Impl {
 
   // Scratch of the character mover: what may block the capsule near one move, each with the shape
   // that its sweeps test (the obstacle grown by the capsule's segment), gathered once a move.
+  // The shapes are placed only when a sweep or a push-out first comes near the obstacle: in a crowd most
+  // of what a move gathers lies within the gathered box but never near the capsule's path.
   struct Obstacle {
     std::uint32_t slot = 0;
+    bool placed = false;   // `shape`, `grown`, `exact` and `leaning` are set
     bool exact = false;    // `grown` holds the grown shape
     bool leaning = false;  // a leaning capsule, met exactly through `shape`; neither: Bullet's sweep
     PlacedShape shape;     // the obstacle as it is
@@ -146,6 +149,8 @@ struct World::Impl {
     Link(r);
   }
   void ForgetOverlaps(std::uint32_t slot);
+  // Whether the world holds a dynamic body (refreshing `dynamics` when bodies came, went or changed).
+  bool AnyDynamic();
   // Wakes the dynamic bodies whose bounds meet the given box (something under them moved or went).
   void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
   void ApplyDragAndLimits(float dt);

@@ -128,25 +128,35 @@ struct Mover {
       const Vec3 half(radius, segmentHalf + radius, radius);
       o.reachMin = FromBt(boundsMin) - half;
       o.reachMax = FromBt(boundsMax) + half;
-      o.shape = m.Placed(m.bodies[other]);
-      std::optional<PlacedShape> grown = o.shape.GrownUpright(segmentHalf);
-      o.exact = grown.has_value();
-      if (grown) o.grown = *grown;
-      o.leaning = !o.exact && o.shape.kind == ShapeKind::kCapsule;
     }
+  }
+
+  // Places an obstacle's shapes when a test first needs them (nothing moves but the mover during a move).
+  void Prepare(World::Impl::Obstacle& o) const {
+    if (o.placed) return;
+    o.placed = true;
+    o.shape = m.Placed(m.bodies[o.slot]);
+    std::optional<PlacedShape> grown = o.shape.GrownUpright(segmentHalf);
+    o.exact = grown.has_value();
+    if (grown) o.grown = *grown;
+    o.leaning = !o.exact && o.shape.kind == ShapeKind::kCapsule;
   }
 
   // The capsule's bounds at `center`, grown by `margin` on every side.
   void Bounds(const Vec3& center, float margin, btVector3& lo, btVector3& hi) const {
-    Vec3 half(radius + margin, segmentHalf + radius + margin, radius + margin);
+    Bounds(center, Vec3(margin), lo, hi);
+  }
+  // The same grown by `margin` per axis.
+  void Bounds(const Vec3& center, const Vec3& margin, btVector3& lo, btVector3& hi) const {
+    Vec3 half = Vec3(radius, segmentHalf + radius, radius) + margin;
     lo = ToBt(center - half);
     hi = ToBt(center + half);
   }
 
-  // Gathers for a move from `center` that travels at most `reach` in any direction.
-  void GatherAround(const Vec3& center, float reach) {
+  // Gathers for a move from `center` that travels at most `reach` along each axis.
+  void GatherAround(const Vec3& center, const Vec3& reach) {
     btVector3 lo, hi;
-    Bounds(center, reach + 0.05f, lo, hi);
+    Bounds(center, reach + Vec3(0.05f), lo, hi);
     Gather(lo, hi);
   }
 
@@ -172,9 +182,10 @@ struct Mover {
     const Vec3 pathMin = glm::min(from, to);
     const Vec3 pathMax = glm::max(from, to);
     bool placed = false;
-    for (const World::Impl::Obstacle& o : m.obstacles) {
+    for (World::Impl::Obstacle& o : m.obstacles) {
       if (glm::any(glm::lessThan(pathMax, o.reachMin)) || glm::any(glm::greaterThan(pathMin, o.reachMax)))
         continue;
+      Prepare(o);
       if (o.leaning) {
         if (auto push = o.shape.UprightCapsulePenetration(from, segmentHalf, radius)) {
           if (glm::dot(push->direction, dir) < -1e-3f)
@@ -279,14 +290,15 @@ struct Mover {
   // placed there). Only overlapping obstacles cost more than the gathering itself.
   // The sweeps that follow use the same gathering when nothing pushed the capsule: `reach` is how far
   // they may take it.
-  Vec3 Depenetrate(Vec3 center, float skin, float reach) {
+  Vec3 Depenetrate(Vec3 center, float skin, const Vec3& reach) {
     for (int i = 0; i < kDepenetrationIterations; ++i) {
       if (!gathered) GatherAround(center, reach);
       Vec3 push{0, 0, 0};
       bool placed = false;
-      for (const World::Impl::Obstacle& o : m.obstacles) {
+      for (World::Impl::Obstacle& o : m.obstacles) {
         if (glm::any(glm::lessThan(center, o.reachMin)) || glm::any(glm::greaterThan(center, o.reachMax)))
           continue;
+        Prepare(o);
         if (o.exact) {
           if (auto p = o.grown.SpherePenetration(center, radius))
             push += p->direction * (p->depth + 0.5f * skin);
@@ -357,7 +369,11 @@ std::optional<MoveResult> World::MoveCharacter(BodyId id, const Vec3& displaceme
   }
 
   // Every sweep below stays within this reach of the start; the mover gathers again if one does not.
-  Vec3 center = mover.Depenetrate(FromBt(startOrigin), skin, glm::length(move) + 2 * stepOffset + 4 * skin);
+  // Across, the slides travel no farther than the move itself; up and down, the step lift and the
+  // ground followed add to it. A box no wider than that keeps a crowd's neighbours out of the gathering.
+  const float acrossReach = glm::length(across) + 2 * skin;
+  const float upReach = std::abs(rise) + 2 * stepOffset + 4 * skin;
+  Vec3 center = mover.Depenetrate(FromBt(startOrigin), skin, Vec3(acrossReach, upReach, acrossReach));
   const float footY = center.y - halfHeight;
 
   // Whether a contact is ground to stand on. Touching the edge of a ledge, the capsule's round bottom

@@ -190,6 +190,39 @@ TEST_F(EngineTest, ReparentingKeepsWorldPlacementAndFollowsActivation) {
   EXPECT_FALSE(r->IsActiveAndEnabled());
 }
 
+// Taking a world point into an object's frame undoes its chain of placements one by one; it must agree
+// with inverting the whole world matrix, through turned, unevenly scaled and deep parents.
+TEST_F(EngineTest, WorldPointsComeBackThroughEveryParentsPlacement) {
+  struct Link {
+    math::Vec3 position, degrees, scale;
+  };
+  const std::vector<std::vector<Link>> chains = {
+      {{{3, -1, 2}, {0, 0, 0}, {1, 1, 1}}},
+      {{{10, 0, 0}, {0, 90, 0}, {1, 1, 1}}, {{0, 2, -4}, {30, 0, 10}, {2, 2, 2}}},
+      {{{1, 2, 3}, {15, -40, 70}, {2, 0.5f, 3}},
+       {{-2, 0, 1}, {0, 120, -20}, {0.25f, 1, 4}},
+       {{0.5f, -3, 0}, {80, 10, 0}, {1.5f, 1.5f, 0.75f}}},
+  };
+  const math::Vec3 world(4.5f, -2, 7.25f);
+  for (std::size_t c = 0; c < chains.size(); ++c) {
+    engine::GameObject* parent = nullptr;
+    for (const Link& link : chains[c]) {
+      parent = eng.CreateObject("Link", parent);
+      parent->transform().localPosition = link.position;
+      parent->transform().localRotation = math::Euler(link.degrees);
+      parent->transform().localScale = link.scale;
+    }
+    engine::Transform& t = parent->transform();
+    const math::Vec3 expected(glm::inverse(t.LocalToWorldMatrix()) * math::Vec4(world, 1.0f));
+    const math::Vec3 local = t.InverseTransformPoint(world);
+    EXPECT_LT(glm::distance(local, expected), 1e-4f) << "chain " << c;
+    EXPECT_LT(glm::distance(t.TransformPoint(local), world), 1e-4f) << "chain " << c;
+    auto* child = eng.CreateObject("Child", parent);
+    child->transform().SetPosition(world);
+    EXPECT_LT(glm::distance(child->transform().position(), world), 1e-4f) << "chain " << c;
+  }
+}
+
 TEST_F(EngineTest, MovingAnObjectToTheRootsKeepsItInTheScene) {
   auto* p = eng.CreateObject("P");
   auto* o = eng.CreateObject("O", p);

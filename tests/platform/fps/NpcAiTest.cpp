@@ -293,5 +293,103 @@ TEST_F(NpcAiTest, DiesThroughItsDamageReceiver) {
   EXPECT_FALSE(e.ai->enabled()) << "a late activation sequence does not bring the dead back";
 }
 
+// A far enemy that thinks on fewer frames decides as one that thinks on every frame: the same route
+// points in the same order, the same notice, the same fight, the flinch of a wound in the same frame.
+TEST_F(NpcAiTest, FarEnemiesThinkingLessDecideAsOnEveryFrame) {
+  struct Decision {
+    fps::NpcState state;
+    int waypoint;
+    int notices;
+    bool operator==(const Decision&) const = default;
+  };
+  struct Outcome {
+    std::vector<Decision> decisions;
+    int shots = 0;
+    int hits = 0;
+    float health = 0;
+    int flinchFrame = -1;  // the first frame from 180 on that ends with the Hit trigger set
+    double noticed = -1;
+    int skipped = 0;
+  };
+  enum class Event { None, Shot, Wound };
+  struct Case {
+    const char* name;
+    Vec3 enemy;
+    float facing;
+    std::vector<Vec3> route;
+    Event event;  // at frame 180
+    fps::NpcState last;
+  };
+  const Case cases[] = {
+      {"walks its route into sight",
+       {0, 0, 130},
+       180,
+       {{0, 0, 130}, {8, 0, 95}, {0, 0, 60}, {0, 0, 20}},
+       Event::None,
+       fps::NpcState::Attack},
+      {"hears a shot behind its back", {0, 0, 80}, 0, {}, Event::Shot, fps::NpcState::Attack},
+      {"is wounded from afar", {0, 0, 70}, 0, {{0, 0, 70}, {0, 0, 100}}, Event::Wound, fps::NpcState::Patrol},
+  };
+  const bool saved = fps::NpcAi::distantThinking;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome runs[2];
+    for (int run = 0; run < 2; ++run) {
+      fps::NpcAi::distantThinking = run == 0;
+      NewLevel();
+      Ground();
+      fps::PlayerController* player = Player({0, 0, 0});
+      Enemy e = MakeEnemy(c.enemy, c.facing);
+      auto* animator = e.object->AddComponent<anim::Animator>();
+      e.ai->animator.Reset(animator);
+      e.ai->walkSpeed = 4;
+      e.ai->loseTargetTime = 60;  // the chase after a far shot goes on until it sees the player
+      e.attacker->damage = 1;
+      if (!c.route.empty()) {
+        engine::GameObject* o = eng().CreateObject("Route");
+        o->SetActive(false);
+        for (Vec3 p : c.route)
+          eng().CreateObject("Point", o)->transform().SetPosition(p);
+        auto* route = o->AddComponent<fps::PatrolRoute>();
+        o->SetActive(true);
+        e.ai->SetRoute(route);
+      }
+      SwitchOn(e);
+      Outcome& out = runs[run];
+      for (int frame = 0; frame < 40 * 60; ++frame) {
+        if (frame == 180 && c.event == Event::Shot) fps::NoiseEvents::ReportShot(eng(), {0, 1, 0}, 100);
+        if (frame == 180 && c.event == Event::Wound) {
+          animator->ResetTrigger(fps::NpcAi::kHitTrigger);  // the first tick's, which every enemy has
+          e.body->ApplyDamage(10, {0, 0, 1}, {0, 1, 0}, &player->gameObject(), false, false);
+        }
+        eng().Frame(kDt);
+        const Decision d{e.ai->state, e.ai->currentWaypoint, e.ai->notices};
+        if (out.decisions.empty() || !(out.decisions.back() == d)) out.decisions.push_back(d);
+        if (frame >= 180 && out.flinchFrame < 0 && animator->IsTriggerSet(fps::NpcAi::kHitTrigger))
+          out.flinchFrame = frame;
+      }
+      out.shots = e.attacker->shotsFired;
+      out.hits = e.attacker->hits;
+      out.health = player->health;
+      out.noticed = e.ai->noticedTime;
+      out.skipped = e.ai->skippedFrames();
+    }
+    fps::NpcAi::distantThinking = saved;
+    EXPECT_GT(runs[0].skipped, 60) << "far away, it let frames pass";
+    EXPECT_EQ(runs[1].skipped, 0);
+    ASSERT_FALSE(runs[0].decisions.empty());
+    EXPECT_EQ(runs[0].decisions.back().state, c.last);
+    EXPECT_TRUE(runs[0].decisions == runs[1].decisions);
+    EXPECT_EQ(runs[0].noticed, runs[1].noticed) << "noticed in the same frame";
+    EXPECT_EQ(runs[0].shots, runs[1].shots);
+    EXPECT_EQ(runs[0].hits, runs[1].hits);
+    EXPECT_EQ(runs[0].health, runs[1].health);
+    EXPECT_EQ(runs[0].flinchFrame, runs[1].flinchFrame);
+    if (c.event == Event::Wound) {
+      EXPECT_EQ(runs[0].flinchFrame, 180) << "the tick right after the wound";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace npctest

@@ -15,8 +15,7 @@
 #include "platform/fps/PatrolRoute.h"
 #include "platform/fps/PlayerController.h"
 #include "platform/physics/Physics.h"
-#include "platform/store/DefaultStore.h"
-#include "platform/store/KeyValueStore.h"
+#include "support/FreshState.h"
 
 namespace npctest {
 
@@ -32,18 +31,8 @@ struct Enemy {
   fps::DamageReceiver* head = nullptr;
 };
 
-class NpcFixture : public ::testing::Test {
+class NpcFixture : public testsupport::FreshStateFixture {
  protected:
-  void SetUp() override {
-    store::SetDefaultStore(store::KeyValueStore::OpenInMemory());
-    savedExports = fps::Exports();
-    fps::Exports() = {};
-  }
-  void TearDown() override {
-    fps::Exports() = savedExports;
-    store::SetDefaultStore(nullptr);
-  }
-
   // A solid box; built inactive so its body is made with the final size.
   engine::GameObject* Box(const std::string& name, Vec3 position, Vec3 size, int layer = physics::kWorld) {
     engine::GameObject* o = eng().CreateObject(name);
@@ -136,7 +125,6 @@ class NpcFixture : public ::testing::Test {
   }
 
   std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>();
-  fps::GameExports savedExports;
 };
 
 }  // namespace npctest

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/Figure.h"
@@ -111,25 +112,44 @@ TEST_F(EnemyFigureTest, TheHeadZoneMovesWithTheAimingHead) {
 // zones and the muzzle must still be placed exactly as a drawn run places them, or a seeded run would shoot
 // differently with and without a window.
 TEST_F(EnemyFigureTest, HeadlessPlacesZonesAndMuzzleExactlyAsADrawnView) {
+  // The game's enemy, and one whose left hand and right shin carry zones of their own (a shield, a kick).
+  engine::GameObject* armoured =
+      eng.Instantiate(*eng.content().FindTemplate("Enemy"), nullptr, math::Vec3(5, 0, 0));
+  ASSERT_NE(armoured, nullptr);
+  armoured->Find("HandL/Hand")->AddComponent<physics::SphereCollider>();
+  armoured->Find("ShinR")->AddComponent<physics::SphereCollider>();
+  struct Case {
+    engine::GameObject* who;
+    std::vector<const char*> placed;
+  };
   auto& view = eng.Get<render::RenderModule>();
-  auto World = [&](const char* path) { return enemy->Find(path)->transform().LocalToWorldMatrix(); };
-  for (const char* state : {"Idle", "Walk", "Run", "Aim", "Fire", "Hit", "Dead"}) {
-    ASSERT_TRUE(animator->Play(state, 0));
-    view.presented = true;
-    figure->Update(1.0f);  // past the cross-fade
-    for (float time : {0.1f, 0.65f}) {
-      ASSERT_TRUE(animator->Play(state, time));
-      view.presented = false;
-      figure->Update(kDt);
-      const math::Mat4 head = World("Head"), body = World("Body"), muzzle = World("Rifle/Muzzle");
+  for (const Case& c : {Case{enemy, {"Head", "Body", "Rifle/Muzzle"}},
+                        Case{armoured, {"Head", "Body", "Rifle/Muzzle", "HandL", "ShinR"}}}) {
+    auto* anim = c.who->GetComponent<anim::Animator>();
+    auto* fig = c.who->GetComponent<anim::Figure>();
+    auto World = [&](const char* path) { return c.who->Find(path)->transform().LocalToWorldMatrix(); };
+    for (const char* state : {"Idle", "Walk", "Run", "Aim", "Fire", "Hit", "Dead"}) {
+      ASSERT_TRUE(anim->Play(state, 0));
       view.presented = true;
-      figure->Update(0);  // the same moment, drawn
-      EXPECT_EQ(World("Head"), head) << state << " at " << time;
-      EXPECT_EQ(World("Body"), body) << state << " at " << time;
-      EXPECT_EQ(World("Rifle/Muzzle"), muzzle) << state << " at " << time;
-      if (std::string(state) != "Dead") {
-        // Drawn, the hand holds the rifle's grip wherever the pose put the rifle.
-        EXPECT_LT(glm::length(Drawn("HandR") - Drawn("Rifle/Grip")), 0.12f) << state << " at " << time;
+      fig->Update(1.0f);  // past the cross-fade
+      for (float time : {0.1f, 0.65f}) {
+        ASSERT_TRUE(anim->Play(state, time));
+        view.presented = false;
+        fig->Update(kDt);
+        std::vector<math::Mat4> headless;
+        for (const char* path : c.placed)
+          headless.push_back(World(path));
+        view.presented = true;
+        fig->Update(0);  // the same moment, drawn
+        for (std::size_t i = 0; i < c.placed.size(); ++i)
+          EXPECT_EQ(World(c.placed[i]), headless[i])
+              << c.who->Path() << " " << state << " at " << time << ": " << c.placed[i]
+              << " is placed otherwise headless";
+        if (std::string(state) != "Dead") {
+          // Drawn, the hand holds the rifle's grip wherever the pose put the rifle.
+          EXPECT_LT(glm::length(Drawn("HandR", c.who) - Drawn("Rifle/Grip", c.who)), 0.12f)
+              << state << " at " << time;
+        }
       }
     }
   }

@@ -39,7 +39,7 @@ constexpr int kTriggerGap = 8;
 constexpr int kZoomHold = 20;
 // Degrees per frame of the search sweep.
 constexpr float kSweepDegrees = 3.0f;
-// What the bot's plans see through and walk on: everything but the characters.
+// What the bot's plans walk on and cannot see through: everything but the characters.
 constexpr physics::LayerMask kSolid =
     physics::kAllLayers & ~physics::LayerMaskOf({physics::kPlayer, physics::kEnemy});
 // Seconds between two plans of the walk (enemies move; a plan also follows every kill and every stop).
@@ -425,9 +425,8 @@ class Bot {
       // No lookout within what one plan may test: on to the edge of what it tested, and plan again
       // there. Nowhere at all: as near the nearest enemy as the way allows.
       const int goal = tests >= kMaxSightTests && lastTested >= 0 ? lastTested : nearest;
-      if (!grid_.FindPath(
-              start, [&](int cell) { return cell == goal; }, path_))
-        return;
+      auto isGoal = [&](int cell) { return cell == goal; };
+      if (!grid_.FindPath(start, isGoal, path_)) return;
       goalLook_ = looks_.empty() ? sightings_.front().at : looks_.front();
     }
     // The time spent at a lookout counts on while the plans keep choosing it.

@@ -1,8 +1,9 @@
 #pragma once
 // The level's ground as the autoplay bot plans its walks on it: a square grid seen from above, each cell
 // holding the height of the highest surface under a standing player's disc at its centre. It is what a
-// player knows of a level they have walked before: where the walls, roofs and kerbs are. Enemies, the
-// player and trigger volumes are left out; only the physics world's colliders at the time of Build count.
+// player knows of a level they have walked before: where the walls, roofs and kerbs are. Only the physics
+// world's colliders at the time of Build count, on the layers of `layerMask` (the bot leaves the
+// characters out), and never trigger volumes.
 //
 // Moves go to the eight neighbours. A step up of at most `stepHeight` is walked, one of at most
 // `jumpHeight` is jumped (at a cost), anything higher is a wall; a step down of any height is taken (a

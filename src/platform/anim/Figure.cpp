@@ -108,12 +108,14 @@ void LowReady(Figure::Pose& p) {
 }
 
 // One step cycle at `phase` (0..1): stride `stride` degrees, knee lift `lift`.
-void Stride(Figure::Pose& p, float phase, float stride, float lift, float bob) {
+void Stride(Figure::Pose& p, float phase, float stride, float lift, float bob, bool limbs) {
   const float a = phase * kTau;
-  p.rotation[Figure::kThighL] = Swing(stride * std::sin(a), 2, true);
-  p.rotation[Figure::kThighR] = Swing(-stride * std::sin(a), 2);
-  p.rotation[Figure::kShinL] = Bend(4 + lift * std::max(0.0f, std::cos(a)));
-  p.rotation[Figure::kShinR] = Bend(4 + lift * std::max(0.0f, -std::cos(a)));
+  if (limbs) {
+    p.rotation[Figure::kThighL] = Swing(stride * std::sin(a), 2, true);
+    p.rotation[Figure::kThighR] = Swing(-stride * std::sin(a), 2);
+    p.rotation[Figure::kShinL] = Bend(4 + lift * std::max(0.0f, std::cos(a)));
+    p.rotation[Figure::kShinR] = Bend(4 + lift * std::max(0.0f, -std::cos(a)));
+  }
   p.hipsOffset.y = -bob + bob * std::cos(2 * a);
   p.rotation[Figure::kHips] = Rot(0, 6 * std::sin(a));
 }
@@ -129,33 +131,37 @@ bool Figure::ClipByName(std::string_view name, Clip& out) {
   return false;
 }
 
+bool Figure::IsLimb(Slot slot) {
+  return (slot >= kUpperArmL && slot <= kHandR) || (slot >= kThighL && slot <= kShinR);
+}
+
 Figure::Slot Figure::SlotOf(std::string_view name) {
   for (const auto& [n, s] : kSlotNames)
     if (name == n) return s;
   return kNoSlot;
 }
 
-Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Vec3& fallLocal) {
+Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Vec3& fallLocal, bool limbs) {
   Pose p;
   const float breath = std::sin((time + phase) * kTau);
   switch (clip) {
     case Clip::Idle:
-      Stance(p);
-      ArmsDown(p);
+      if (limbs) Stance(p);
+      if (limbs) ArmsDown(p);
       LowReady(p);
       p.rotation[kSpine] = Rot(3 + 1.2f * breath);
       p.rotation[kHead] = Rot(-3 + breath, 8 * std::sin((time * 0.5f + phase) * kTau));
       break;
     case Clip::Stand:
-      Stance(p);
-      ArmsDown(p, 2 * breath);
+      if (limbs) Stance(p);
+      if (limbs) ArmsDown(p, 2 * breath);
       p.rotation[kSpine] = Rot(1 + breath);
       p.rotation[kHead] = Rot(-2, 6 * std::sin((time * 0.5f + phase) * kTau));
       break;
     case Clip::Walk: {
       const float a = time * kTau;
-      Stride(p, time, 24, 38, 0.025f);
-      ArmsDown(p, 18 * std::sin(a));
+      Stride(p, time, 24, 38, 0.025f, limbs);
+      if (limbs) ArmsDown(p, 18 * std::sin(a));
       LowReady(p);
       p.rotation[kSpine] = Rot(5, -5 * std::sin(a));
       p.rotation[kHead] = Rot(-4);
@@ -163,8 +169,8 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
     }
     case Clip::Run: {
       const float a = time * kTau;
-      Stride(p, time, 42, 75, 0.045f);
-      ArmsDown(p, 35 * std::sin(a));
+      Stride(p, time, 42, 75, 0.045f, limbs);
+      if (limbs) ArmsDown(p, 35 * std::sin(a));
       p.rotation[kRifle] = Rot(-20, -45);
       p.rifleOffset = {-0.09f, -0.12f, 0.0f};
       p.rotation[kSpine] = Rot(14, -8 * std::sin(a));
@@ -174,10 +180,12 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
     case Clip::Aim:
     case Clip::Fire: {
       // Bladed stance: left foot forward, cheek on the stock.
-      p.rotation[kThighL] = Swing(14, 3, true);
-      p.rotation[kShinL] = Bend(10);
-      p.rotation[kThighR] = Swing(-10, 5);
-      p.rotation[kShinR] = Bend(5);
+      if (limbs) {
+        p.rotation[kThighL] = Swing(14, 3, true);
+        p.rotation[kShinL] = Bend(10);
+        p.rotation[kThighR] = Swing(-10, 5);
+        p.rotation[kShinR] = Bend(5);
+      }
       p.hipsOffset.y = -0.02f;
       p.rotation[kSpine] = Rot(6 + 0.6f * breath);
       p.rotation[kHead] = Rot(5, 0, -8);
@@ -194,10 +202,12 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
     case Clip::Hit: {
       const float t = std::clamp(time, 0.0f, 1.0f);
       const float k = std::sin(3.14159265f * std::sqrt(t));
-      Stance(p);
+      if (limbs) Stance(p);
       LowReady(p);
-      p.rotation[kShinL] = Bend(3 + 18 * k);
-      p.rotation[kShinR] = Bend(3 + 10 * k);
+      if (limbs) {
+        p.rotation[kShinL] = Bend(3 + 18 * k);
+        p.rotation[kShinR] = Bend(3 + 10 * k);
+      }
       p.hipsOffset.y = -0.05f * k;
       p.rotation[kSpine] = Rot(-16 * k, 14 * k, 6 * k);
       p.rotation[kHead] = Rot(-22 * k, -10 * k);
@@ -220,15 +230,19 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
       p.hipsOffset = hips - math::Vec3(0, 0.98f, 0);
       // The knees bend forward of the body whichever way it falls.
       p.rotation[kHips] = fall;
-      p.rotation[kThighL] = Swing(kneel * 0.8f, 6, true);
-      p.rotation[kThighR] = Swing(kneel * 0.5f, 10);
-      p.rotation[kShinL] = Bend(kneel * 1.6f);
-      p.rotation[kShinR] = Bend(kneel * 1.2f);
+      if (limbs) {
+        p.rotation[kThighL] = Swing(kneel * 0.8f, 6, true);
+        p.rotation[kThighR] = Swing(kneel * 0.5f, 10);
+        p.rotation[kShinL] = Bend(kneel * 1.6f);
+        p.rotation[kShinR] = Bend(kneel * 1.2f);
+      }
       p.rotation[kSpine] = Rot(18 * buckle * (1 - topple), 0, 8 * topple);
       p.rotation[kHead] = Rot(25 * buckle * (1 - topple) - 10 * topple, 30 * topple, 25 * topple);
-      ArmsDown(p);
-      p.rotation[kUpperArmL] = Swing(20 * topple, 35 * topple, true);
-      p.rotation[kUpperArmR] = Swing(-10 * topple, 30 * topple);
+      if (limbs) {
+        ArmsDown(p);
+        p.rotation[kUpperArmL] = Swing(20 * topple, 35 * topple, true);
+        p.rotation[kUpperArmR] = Swing(-10 * topple, 30 * topple);
+      }
       // The rifle slips out of the carry as the hands let go.
       p.rotation[kRifle] = Rot(35 + 40 * buckle, -30 - 40 * topple, 60 * topple);
       p.rifleOffset = math::Vec3(-0.07f, -0.2f, 0) + math::Vec3(0.15f, -0.2f, 0.05f) * buckle;
@@ -236,10 +250,12 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
     }
     case Clip::Kneel: {
       // On the right knee, hands tied behind the back, head down.
-      p.rotation[kThighL] = Swing(88, 6, true);
-      p.rotation[kShinL] = Bend(88);
-      p.rotation[kThighR] = Swing(-5, 4);
-      p.rotation[kShinR] = Bend(92);
+      if (limbs) {
+        p.rotation[kThighL] = Swing(88, 6, true);
+        p.rotation[kShinL] = Bend(88);
+        p.rotation[kThighR] = Swing(-5, 4);
+        p.rotation[kShinR] = Bend(92);
+      }
       p.hipsOffset = {0, -0.44f, 0};
       p.rotation[kSpine] = Rot(8 + 1.5f * breath);
       p.rotation[kHead] = Rot(22 + 2 * breath, 10 * std::sin((time * 0.5f + phase) * kTau));
@@ -249,8 +265,8 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
       break;
     }
     case Clip::Wave: {
-      Stance(p);
-      ArmsDown(p);
+      if (limbs) Stance(p);
+      if (limbs) ArmsDown(p);
       p.rotation[kSpine] = Rot(-2 + breath);
       p.rotation[kHead] = Rot(-6);
       p.reachR = true;
@@ -261,10 +277,10 @@ Figure::Pose Figure::Evaluate(Clip clip, float time, float phase, const math::Ve
   return p;
 }
 
-Figure::Pose Figure::Blend(const Pose& a, const Pose& b, float w) {
+Figure::Pose Figure::Blend(const Pose& a, const Pose& b, float w, bool limbs) {
   Pose out;
   for (std::size_t i = 0; i < out.rotation.size(); ++i)
-    out.rotation[i] = glm::slerp(a.rotation[i], b.rotation[i], w);
+    if (limbs || !IsLimb(static_cast<Slot>(i))) out.rotation[i] = glm::slerp(a.rotation[i], b.rotation[i], w);
   out.hipsOffset = glm::mix(a.hipsOffset, b.hipsOffset, w);
   out.rifleOffset = glm::mix(a.rifleOffset, b.rifleOffset, w);
   // A reach blends in from (or out to) where the arm would hang: take the target of the pose that has it.
@@ -318,6 +334,9 @@ void Figure::Bind() {
   for (std::size_t i = bound_.size(); i-- > 0;)
     if (!bound_[i].looksOnly && bound_[i].parent >= 0)
       bound_[static_cast<std::size_t>(bound_[i].parent)].looksOnly = false;
+  limbsMatter_ = false;
+  for (const Bound& b : bound_)
+    if (b.slot != kNoSlot && IsLimb(b.slot) && !b.looksOnly) limbsMatter_ = true;
   space_.assign(bound_.size(), math::Mat4(1));
   for (const FigureClip& c : clips) {
     Clip ignored;
@@ -361,7 +380,9 @@ void Figure::PoseNow(float dt, bool looks) {
     fall = glm::inverse(transform().rotation()) * fall;
     fall.y = 0;
   }
-  Pose pose = Evaluate(clip, time, phase_, fall);
+  // Unplaced limbs need no rotations (nor would a cross-fade read them: the view is drawn from the start).
+  const bool limbs = looks || limbsMatter_;
+  Pose pose = Evaluate(clip, time, phase_, fall, limbs);
   if (!posed_) {
     posed_ = true;
     lastState_ = state;
@@ -374,7 +395,8 @@ void Figure::PoseNow(float dt, bool looks) {
   } else {
     sinceChange_ += std::max(0.0f, dt);
   }
-  if (blendNow_ > 0 && sinceChange_ < blendNow_) pose = Blend(from_, pose, Ease(sinceChange_ / blendNow_));
+  if (blendNow_ > 0 && sinceChange_ < blendNow_)
+    pose = Blend(from_, pose, Ease(sinceChange_ / blendNow_), limbs);
   clipName = kClipNames[static_cast<std::size_t>(clip)].first;
   last_ = pose;
   Apply(pose, looks);
@@ -409,8 +431,8 @@ void Figure::Apply(const Pose& pose, bool looks) {
 
   // The hands' targets in the figure's space: the rifle's grip and fore-end, or the clip's reach. Unplaced
   // arms (headless, nothing but looks on them) reach for nothing.
-  const int rifle = slotIndex_[kRifle];
-  const int spine = slotIndex_[kSpine];
+  const int rifle = (looks || limbsMatter_) ? slotIndex_[kRifle] : -1;
+  const int spine = (looks || limbsMatter_) ? slotIndex_[kSpine] : -1;
   bool reached = false;
   auto ReachFor = [&](Slot upper, Slot lower, Slot hand, const math::Vec3& target, const math::Vec3& pole) {
     const int u = slotIndex_[upper], l = slotIndex_[lower], h = slotIndex_[hand];

@@ -98,8 +98,10 @@ class Figure : public engine::Component {
     math::Vec3 handL{0, 0, 0}, handR{0, 0, 0};
     Pose() { rotation.fill(math::Identity()); }
   };
-  // `a` toward `b` by `w` (0..1).
-  static Pose Blend(const Pose& a, const Pose& b, float w);
+  // `a` toward `b` by `w` (0..1); without `limbs` the arms' and legs' rotations are left at rest.
+  static Pose Blend(const Pose& a, const Pose& b, float w, bool limbs = true);
+  // The arms' and legs' bones.
+  static bool IsLimb(Slot slot);
 
   std::vector<FigureBone> bones;
   std::vector<FigureClip> clips;
@@ -117,7 +119,8 @@ class Figure : public engine::Component {
   static bool ClipByName(std::string_view name, Clip& out);
   // The clip `clip` at `time` (its state's normalized time; cycles repeat every 1), for a figure whose
   // phase offset is `phase` (0..1, staggers idle breathing between figures).
-  static Pose Evaluate(Clip clip, float time, float phase, const math::Vec3& fallLocal);
+  // Without `limbs` the arms and legs are left at rest (nothing would place them).
+  static Pose Evaluate(Clip clip, float time, float phase, const math::Vec3& fallLocal, bool limbs = true);
   // Slot of a humanoid bone name, or kNoSlot.
   static Slot SlotOf(std::string_view name);
 
@@ -159,6 +162,7 @@ class Figure : public engine::Component {
   std::array<int, kSlotCount> slotIndex_{};
   bool bindDone_ = false;
   bool posed_ = false;
+  bool limbsMatter_ = false;  // some arm or leg carries more than looks
   std::string lastState_;
   std::string lastClipSource_;  // the name the clip was last looked up by, and what it found
   Clip lastClip_ = Clip::Idle;

@@ -164,6 +164,13 @@ std::optional<PlacedShape::Hit> PlacedShape::UprightCapsuleCast(const Vec3& orig
                                                                 float capsuleRadius, const Vec3& direction,
                                                                 float maxDistance) const {
   if (UprightCapsulePenetration(origin, segmentHalf, capsuleRadius)) return std::nullopt;
+  return UprightCapsuleCastApart(origin, segmentHalf, capsuleRadius, direction, maxDistance);
+}
+
+std::optional<PlacedShape::Hit> PlacedShape::UprightCapsuleCastApart(const Vec3& origin, float segmentHalf,
+                                                                     float capsuleRadius,
+                                                                     const Vec3& direction,
+                                                                     float maxDistance) const {
   // The upright capsule's centre meets the parallelogram spanned by both segments, rounded by both radii:
   // through one of its two faces, or through one of the capsules around its four edges.
   const float grownRadius = radius + capsuleRadius;

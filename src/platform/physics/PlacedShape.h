@@ -61,6 +61,10 @@ struct PlacedShape {
   // on this capsule's surface. Nothing when the two already overlap at the start.
   std::optional<Hit> UprightCapsuleCast(const math::Vec3& origin, float segmentHalf, float capsuleRadius,
                                         const math::Vec3& direction, float maxDistance) const;
+  // The same for a caller that has already found the two apart at the start (UprightCapsulePenetration
+  // gave nothing there).
+  std::optional<Hit> UprightCapsuleCastApart(const math::Vec3& origin, float segmentHalf, float capsuleRadius,
+                                             const math::Vec3& direction, float maxDistance) const;
 };
 
 }  // namespace physics

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -119,6 +120,11 @@ struct World::Impl {
     bool leaning = false;  // a leaning capsule, met exactly through `shape`; neither: Bullet's sweep
     PlacedShape shape;     // the obstacle as it is
     PlacedShape grown;
+    // The overlap last found with the capsule at `pushAt` (a push-out and the sweep that follows it from
+    // the same place ask the same question).
+    bool pushKnown = false;
+    math::Vec3 pushAt{0, 0, 0};
+    std::optional<PlacedShape::Push> push;
     // The obstacle's bounds grown by the capsule's half size: the capsule's centre can touch the
     // obstacle only inside them.
     math::Vec3 reachMin{0, 0, 0}, reachMax{0, 0, 0};

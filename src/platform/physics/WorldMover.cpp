@@ -142,6 +142,16 @@ struct Mover {
     o.leaning = !o.exact && o.shape.kind == ShapeKind::kCapsule;
   }
 
+  // The overlap of a prepared exact or leaning obstacle with the capsule centred at `center`.
+  const std::optional<PlacedShape::Push>& PenetrationAt(World::Impl::Obstacle& o, const Vec3& center) const {
+    if (o.pushKnown && o.pushAt == center) return o.push;
+    o.push = o.leaning ? o.shape.UprightCapsulePenetration(center, segmentHalf, radius)
+                       : o.grown.SpherePenetration(center, radius);
+    o.pushKnown = true;
+    o.pushAt = center;
+    return o.push;
+  }
+
   // The capsule's bounds at `center`, grown by `margin` on every side.
   void Bounds(const Vec3& center, float margin, btVector3& lo, btVector3& hi) const {
     Bounds(center, Vec3(margin), lo, hi);
@@ -187,14 +197,14 @@ struct Mover {
         continue;
       Prepare(o);
       if (o.leaning) {
-        if (auto push = o.shape.UprightCapsulePenetration(from, segmentHalf, radius)) {
+        if (const auto& push = PenetrationAt(o, from)) {
           if (glm::dot(push->direction, dir) < -1e-3f)
             keep(0, push->direction,
                  ContactOnObstacle(o.shape, from - push->direction * radius, push->direction));
           continue;
         }
         std::optional<PlacedShape::Hit> h =
-            o.shape.UprightCapsuleCast(from, segmentHalf, radius, dir, length);
+            o.shape.UprightCapsuleCastApart(from, segmentHalf, radius, dir, length);
         if (h && glm::dot(h->normal, dir) < -1e-3f) keep(h->distance, h->normal, h->point);
         continue;
       }
@@ -207,7 +217,7 @@ struct Mover {
         continue;
       }
       // Already touching at the start: a hit at once unless the move leaves or runs along the surface.
-      if (auto push = o.grown.SpherePenetration(from, radius)) {
+      if (const auto& push = PenetrationAt(o, from)) {
         if (glm::dot(push->direction, dir) < -1e-3f)
           keep(0, push->direction,
                ContactOnObstacle(o.shape, from - push->direction * radius, push->direction));
@@ -299,14 +309,8 @@ struct Mover {
         if (glm::any(glm::lessThan(center, o.reachMin)) || glm::any(glm::greaterThan(center, o.reachMax)))
           continue;
         Prepare(o);
-        if (o.exact) {
-          if (auto p = o.grown.SpherePenetration(center, radius))
-            push += p->direction * (p->depth + 0.5f * skin);
-          continue;
-        }
-        if (o.leaning) {
-          if (auto p = o.shape.UprightCapsulePenetration(center, segmentHalf, radius))
-            push += p->direction * (p->depth + 0.5f * skin);
+        if (o.exact || o.leaning) {
+          if (const auto& p = PenetrationAt(o, center)) push += p->direction * (p->depth + 0.5f * skin);
           continue;
         }
         if (!placed) {

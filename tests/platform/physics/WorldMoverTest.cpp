@@ -291,6 +291,28 @@ TEST_F(WorldMoverTest, AStandingCharacterNoticesWhatChangesAroundIt) {
   }
 }
 
+// A move gathers what may block it from a box no wider than the move itself; a fall onto a slope too
+// steep to stand on turns into a slide that carries the capsule sideways past that box, and the wall
+// beyond must still stop it.
+TEST_F(WorldMoverTest, ASlideOffASteepSlopeStopsAtTheWallBeside) {
+  world.SetEnabled(ground, false);
+  // Its top faces up and toward +X at 60 degrees, through (0.433, 0.25, 0); downhill is +X.
+  const BodyId slope = Box({0, 0, 0}, {4, 0.5f, 2}, math::Euler(0, 0, -60));
+  const BodyId wall = Box({0.85f, 2.5f, 0}, {0.25f, 5, 2});
+  world.SetPose(character, {0, 3.4f, 0}, math::Identity());  // 1 m of air between the capsule and the slope
+  std::optional<MoveResult> r = world.MoveCharacter(character, {0, -3, 0}, kParams);
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->grounded);
+  EXPECT_GT(r->position.x, 0.1f);  // it did slide toward the wall
+  for (BodyId solid : {slope, wall}) {
+    for (int k = 0; k <= 10; ++k) {
+      const Vec3 onAxis = r->position + Vec3(0, kRadius + 1.0f * k / 10, 0);
+      EXPECT_GT(glm::length(*world.ClosestPoint(solid, onAxis) - onAxis) - kRadius, -0.03f)
+          << "body " << solid.slot << " at height " << k;
+    }
+  }
+}
+
 TEST_F(WorldMoverTest, OnlyEnabledCapsulesMove) {
   EXPECT_FALSE(world.MoveCharacter(ground, {1, 0, 0}));
   world.SetEnabled(character, false);

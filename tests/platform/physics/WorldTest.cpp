@@ -323,6 +323,58 @@ TEST_F(WorldTest, MovedStaticFloorWakesWhatSleptOnIt) {
   EXPECT_LT(world.GetPosition(box)->y, 0);
 }
 
+// A step refreshes the broadphase bounds only of what it moves itself; a body moved any other way, after
+// it has stood still long enough to settle in the broadphase, must be found at its new place by casts
+// and by what falls on it, and no longer at the old one.
+TEST_F(WorldTest, ABodyMovedByCodeIsFoundWhereItWentByCastsAndContacts) {
+  struct Case {
+    const char* name;
+    Motion motion;
+    bool sleeping;  // a dynamic body put to sleep before it is moved
+    bool moveKinematic;
+  } cases[] = {
+      {"static, by pose", Motion::kStatic, false, false},
+      {"kinematic, by pose", Motion::kKinematic, false, false},
+      {"kinematic, as motion", Motion::kKinematic, false, true},
+      {"sleeping dynamic, by pose", Motion::kDynamic, true, false},
+  };
+  const Vec3 from(0, 0, 0), to(10, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.SetGravity({0, 0, 0});
+    const BodyId slab =
+        w.CreateBody({.shape = Shape::Box({1, 0.25f, 1}), .position = from, .motion = c.motion});
+    for (int i = 0; i < 5; ++i)
+      w.Step(kDt);
+    if (c.sleeping) {
+      ASSERT_TRUE(w.Sleep(slab));
+    }
+    if (c.moveKinematic) {
+      w.MoveKinematic(slab, to, math::Identity());
+    } else {
+      w.SetPose(slab, to, math::Identity());
+    }
+    for (int i = 0; i < 3; ++i)
+      w.Step(kDt);
+    auto down = [&](const Vec3& at) {
+      return w.Raycast({.origin = at + Vec3(0, 2, 0), .direction = {0, -1, 0}});
+    };
+    const std::optional<RaycastHit> there = down(to);
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->body, slab);
+    EXPECT_FALSE(down(from));
+    if (c.motion == Motion::kDynamic) continue;
+    // A ball dropped on it comes to rest on its top.
+    w.SetGravity({0, -9.81f, 0});
+    const BodyId ball = w.CreateBody(
+        {.shape = Shape::Sphere(0.2f), .position = to + Vec3(0, 1, 0), .motion = Motion::kDynamic});
+    for (int i = 0; i < 100; ++i)
+      w.Step(kDt);
+    EXPECT_NEAR(w.GetPosition(ball)->y, 0.45f, 0.05f);
+  }
+}
+
 TEST_F(WorldTest, KinematicBodyPushesByMotionButNotByTeleport) {
   world.SetGravity({0, 0, 0});
   BodyId pusher = world.CreateBody({.shape = Shape::Box({0.5f, 0.5f, 0.5f}), .motion = Motion::kKinematic});

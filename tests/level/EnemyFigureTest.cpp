@@ -212,6 +212,11 @@ TEST_F(EnemyFigureTest, AKilledEnemyFallsAwayFromTheShotAndLiesOnTheGround) {
     EXPECT_GT(glm::dot(headAt - root, flat), 1.0f) << "the body should fall along the shot";
     // Nothing of the dead body still stops a shot.
     EXPECT_EQ(ZoneHit(headAt + math::Vec3(0, 5, 0), headAt), nullptr);
+    // Lying still, the body keeps its pose even against a bone moved by something else.
+    engine::Transform& skull = body->Find("Head")->transform();
+    skull.localPosition += math::Vec3(0, 1, 0);
+    eng.Frame(kDt);
+    EXPECT_EQ(Drawn("Head/Skull", body), headAt);
   }
 }
 

@@ -113,7 +113,9 @@ void Frontend::Draw() {
   // window.
   if (pending_ && !target.offscreen) ShowPending();
   scene_.Draw(engine_, camera, target.width, target.height,
-              {.viewModel = !scope, .framebuffer = target.framebuffer});
+              {.viewModel = !scope,
+               .framebuffer = target.framebuffer,
+               .upscaled = target.width < width || target.height < height});
   // The driver shades this frame's view while the last frame is shown and the 2D layers are built.
   glFlush();
   ShowPending();

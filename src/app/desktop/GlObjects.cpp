@@ -53,13 +53,20 @@ constexpr const char* kEsHeader =
     "precision highp samplerCubeShadow;\n";
 #endif
 
-GLuint Compile(GLenum stage, const char* source, const char* name, std::string& error) {
+GLuint Compile(GLenum stage, const char* source, const char* name, const std::string& defines,
+               std::string& error) {
   GLuint shader = glCreateShader(stage);
+  std::string text(source);
 #ifdef __EMSCRIPTEN__
-  std::string es(source);
-  if (es.starts_with(kDesktopVersion)) es = kEsHeader + es.substr(std::string_view(kDesktopVersion).size());
-  source = es.c_str();
+  if (text.starts_with(kDesktopVersion))
+    text = kEsHeader + text.substr(std::string_view(kDesktopVersion).size());
 #endif
+  if (!defines.empty()) {
+    // The version line must stay first.
+    const std::size_t line = text.starts_with("#version") ? text.find('\n') : std::string::npos;
+    text.insert(line == std::string::npos ? 0 : line + 1, defines);
+  }
+  source = text.c_str();
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
@@ -77,10 +84,10 @@ GLuint Compile(GLenum stage, const char* source, const char* name, std::string& 
 }  // namespace
 
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                      std::string& error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
+                      std::string& error, const std::string& defines) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, defines, error);
   if (!vs) return false;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, defines, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

@@ -74,10 +74,13 @@ GlRenderbuffer MakeRenderbuffer();
 GlTexture MakeColorTarget(int width, int height);
 
 // A linked shader program. Build() returns false and fills `error` with the compiler's or the linker's
-// message (naming `name`) when the sources do not build.
+// message (naming `name`) when the sources do not build. `defines` ("#define NAME VALUE" lines) go right
+// after each source's version line: one source builds the variants a frame picks between, each without
+// the code the others need (a software renderer runs both sides of a branch on a uniform, masked).
 class GlProgram {
  public:
-  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+  bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error,
+             const std::string& defines = {});
   GLuint id() const { return program_.id(); }
   void Use() const { glUseProgram(program_.id()); }
   // -1 for a uniform the program does not have (setting it is then harmless).

@@ -104,27 +104,93 @@ struct SceneRenderer::Frame {
 };
 
 bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                                      std::string& error) {
-  if (!program.Build(name, vertexSource, fragmentSource, error)) return false;
+                                      std::string& error, const std::string& defines) {
+  tried = true;
+  if (!program.Build(name, vertexSource, fragmentSource, error, defines)) return false;
   const GLuint p = program.id();
   auto U = [p](const char* n) { return glGetUniformLocation(p, n); };
-  u = {U("uModel"),        U("uNormalMatrix"),   U("uViewProj"),         U("uLightViewProj"),
-       U("uColor"),        U("uUnlit"),          U("uAmbient"),          U("uSunDirection"),
-       U("uSunColor"),     U("uShadows"),        U("uShadowMap"),        U("uShadowTexel"),
-       U("uShadowTaps"),   U("uLightCount"),     U("uLightPosition[0]"), U("uLightColor[0]"),
-       U("uLightSpot[0]"), U("uCameraPosition"), U("uCameraForward"),    U("uFogColor"),
-       U("uFogDensity"),   U("uFarFade"),        U("uSoftQuad"),         U("uModelScale"),
-       U("uSurfaces"),     U("uSurfaceLayer"),   U("uSurfaceScale"),     U("uSurfaceDetail"),
-       U("uShadowOffset"), U("uHaze"),           U("uShadowBias")};
+  u = {U("uModel"),
+       U("uNormalMatrix"),
+       U("uViewProj"),
+       U("uLightViewProj"),
+       U("uColor"),
+       U("uUnlit"),
+       U("uAmbient"),
+       U("uSunDirection"),
+       U("uSunColor"),
+       U("uShadowMap"),
+       U("uShadowTexel"),
+       U("uLightCount"),
+       U("uLightPosition[0]"),
+       U("uLightColor[0]"),
+       U("uLightSpot[0]"),
+       U("uCameraPosition"),
+       U("uCameraForward"),
+       U("uFogColor"),
+       U("uFogDensity"),
+       U("uFarFade"),
+       U("uSoftQuad"),
+       U("uModelScale"),
+       U("uSurfaces"),
+       U("uSurfaceLayer"),
+       U("uSurfaceScale"),
+       U("uShadowOffset"),
+       U("uHaze"),
+       U("uShadowBias")};
   return true;
+}
+
+SceneRenderer::LitProgram* SceneRenderer::BuiltLit(bool perPixel, int shadowTaps, int surface, bool unlit) {
+  const int taps = std::clamp(shadowTaps, 0, 2);
+  if (!perPixel) surface = std::min(surface, 1);
+  const std::size_t index =
+      perPixel ? static_cast<std::size_t>(kVertexLitVariants + (taps * 3 + surface) * 2 + (unlit ? 1 : 0))
+               : static_cast<std::size_t>(surface);
+  LitProgram& lit = lit_[index];
+  if (!lit.tried) {
+    std::string error;
+    const std::string defines = "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SURFACE " +
+                                std::to_string(surface) + "\n#define UNLIT " + (unlit ? "1" : "0") + "\n";
+    const bool built = perPixel ? lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error, defines)
+                                : lit.Build("vertex-lit", shaders::kVertexLitVertex,
+                                            shaders::kVertexLitFragment, error, defines);
+    if (!built)
+      engine::Log::Warning(std::string(perPixel ? "per-pixel lighting" : "vertex lighting") + " (" + defines +
+                           ") does not build, a simpler variant draws instead: " + error);
+  }
+  return lit.program.id() != 0 ? &lit : nullptr;
+}
+
+SceneRenderer::LitProgram& SceneRenderer::UseLit(const Item& item) {
+  const LitChoice& c = litChoice_;
+  const int surface = item.surface < 0 ? 0 : c.surfaceDetail ? 2 : 1;
+  const bool unlit = item.material->blend == render::BlendMode::Additive;
+  LitProgram* lit = nullptr;
+  if (c.perPixel) {
+    // Simpler and simpler: without the detail, without the surface, without shadows, then vertex lit.
+    lit = BuiltLit(true, c.shadowTaps, surface, unlit);
+    if (!lit && surface == 2) lit = BuiltLit(true, c.shadowTaps, 1, unlit);
+    if (!lit) lit = BuiltLit(true, c.shadowTaps, 0, unlit);
+    if (!lit) lit = BuiltLit(true, 0, 0, unlit);
+  }
+  if (!lit) lit = BuiltLit(false, 0, surface, false);
+  if (!lit) lit = &lit_[0];  // built at Init()
+  if (lit != current_) {
+    lit->program.Use();
+    current_ = lit;
+  }
+  if (lit->frame != frameCount_) SetLitFrame(*lit, *frame_);
+  return *lit;
 }
 
 bool SceneRenderer::Init(std::string& error) {
   // What the low quality level draws (a first start's, so the boot screen's) is built now; the per-pixel
   // lighting, the shadow map's and the smoothing pass's programs the first time a frame needs them.
-  if (!vertexLit_.Build("vertex-lit", shaders::kVertexLitVertex, shaders::kVertexLitFragment, error))
+  if (!lit_[0].Build("vertex-lit", shaders::kVertexLitVertex, shaders::kVertexLitFragment, error,
+                     "#define SURFACE 0\n"))
     return false;
-  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error, "#define CLOUDS 0\n"))
+    return false;
   if (!sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
   BuildMeshes();
   emptyVao_ = MakeVertexArray();
@@ -338,8 +404,9 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
     f.shadows = sun->shadows && module.quality.Shadows() && Built(depth_) &&
                 EnsureShadowMap(module.quality.ShadowMapSize());
   }
-  lit_ = module.quality.PerPixelLighting() && BuiltPixelLit() ? &pixelLit_ : &vertexLit_;
-  shadowTaps_ = module.quality.ShadowTaps();
+  litChoice_ = {.perPixel = module.quality.PerPixelLighting(),
+                .shadowTaps = f.shadows ? module.quality.ShadowTaps() : 0,
+                .surfaceDetail = module.quality.SurfaceDetail()};
 
   CollectItems(engine, *camera, f.eye, f.forward, height);
   AssignLights(f);
@@ -376,7 +443,8 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   // frame's framebuffer at the end (the UI is drawn over it there, already smooth). A post pass, not
   // multisampling: a software renderer shades every sample, which cost more than twice the frame.
   const GLint target = static_cast<GLint>(options.framebuffer);
-  const bool offscreen = BindSceneTarget(width, height, module.quality.AntiAliasing(), target);
+  const bool offscreen =
+      BindSceneTarget(width, height, module.quality.AntiAliasing() && !options.upscaled, target);
   glViewport(0, 0, width, height);
   glClearColor(f.zenith.x, f.zenith.y, f.zenith.z, 1);
   glDepthMask(GL_TRUE);
@@ -386,19 +454,16 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  lit().Use();
-  SetLitFrame(f);
+  frame_ = &f;
+  ++frameCount_;
   DrawItems(opaque_, false);
   DrawSky(f);
-  lit().Use();
   DrawItems(blended_, true);
   DrawSprites(engine, f);
 
   if (options.viewModel && (!viewOpaque_.empty() || !viewBlended_.empty())) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    lit().Use();
-    SetLitFrame(f);
     DrawItems(viewOpaque_, false);
     DrawItems(viewBlended_, true);
   }
@@ -408,6 +473,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  frame_ = nullptr;
   if (offscreen) ResolveScene(width, height, target);
 }
 
@@ -460,20 +526,10 @@ bool SceneRenderer::Built(LazyProgram& lazy) {
   if (!lazy.tried) {
     lazy.tried = true;
     std::string error;
-    if (!lazy.program.Build(lazy.name, lazy.vertex, lazy.fragment, error))
+    if (!lazy.program.Build(lazy.name, lazy.vertex, lazy.fragment, error, lazy.defines))
       engine::Log::Warning(std::string(lazy.without) + ": " + error);
   }
   return lazy.program.id() != 0;
-}
-
-bool SceneRenderer::BuiltPixelLit() {
-  if (!pixelLitTried_) {
-    pixelLitTried_ = true;
-    std::string error;
-    if (!pixelLit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error))
-      engine::Log::Warning("per-pixel lighting is off (surfaces are lit at their vertices): " + error);
-  }
-  return pixelLit_.program.id() != 0;
 }
 
 int SceneRenderer::SurfaceLayer(const render::Material& m) {
@@ -584,48 +640,47 @@ void SceneRenderer::DrawSky(const Frame& f) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  sky_.Use();
+  const GlProgram& sky = f.clouds && Built(cloudySky_) ? cloudySky_.program : sky_;
+  sky.Use();
+  current_ = nullptr;
   const math::Mat4 inverse = glm::inverse(f.viewProj);
-  glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(sky_.Uniform("uCameraPosition"), 1, glm::value_ptr(f.eye));
-  glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(f.zenith));
-  glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(f.horizon));
-  glUniform3fv(sky_.Uniform("uGround"), 1, glm::value_ptr(f.ground));
-  glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(f.sunDirection));
-  glUniform3fv(sky_.Uniform("uSunColor"), 1, glm::value_ptr(f.sunColor));
-  glUniform1i(sky_.Uniform("uClouds"), f.clouds ? 1 : 0);
+  glUniformMatrix4fv(sky.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(sky.Uniform("uCameraPosition"), 1, glm::value_ptr(f.eye));
+  glUniform3fv(sky.Uniform("uZenith"), 1, glm::value_ptr(f.zenith));
+  glUniform3fv(sky.Uniform("uHorizon"), 1, glm::value_ptr(f.horizon));
+  glUniform3fv(sky.Uniform("uGround"), 1, glm::value_ptr(f.ground));
+  glUniform3fv(sky.Uniform("uSunDirection"), 1, glm::value_ptr(f.sunDirection));
+  glUniform3fv(sky.Uniform("uSunColor"), 1, glm::value_ptr(f.sunColor));
   glBindVertexArray(emptyVao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::SetLitFrame(const Frame& f) {
-  glUniformMatrix4fv(litU().viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
-  glUniformMatrix4fv(litU().lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
-  glUniform3fv(litU().ambient, 1, glm::value_ptr(f.ambient));
-  glUniform3fv(litU().sunDirection, 1, glm::value_ptr(f.sunDirection));
-  glUniform3fv(litU().sunColor, 1, glm::value_ptr(f.sunColor));
-  glUniform1i(litU().shadows, f.shadows ? 1 : 0);
+void SceneRenderer::SetLitFrame(LitProgram& lit, const Frame& f) {
+  const LitUniforms& u = lit.u;
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+  glUniform3fv(u.ambient, 1, glm::value_ptr(f.ambient));
+  glUniform3fv(u.sunDirection, 1, glm::value_ptr(f.sunDirection));
+  glUniform3fv(u.sunColor, 1, glm::value_ptr(f.sunColor));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.id());
-  glUniform1i(litU().shadowMap, 0);
+  glUniform1i(u.shadowMap, 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
-  glUniform1i(litU().surfaces, 1);
-  glUniform1i(litU().surfaceDetail, f.surfaceDetail ? 1 : 0);
+  glUniform1i(u.surfaces, 1);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1f(litU().shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-  glUniform1i(litU().shadowTaps, shadowTaps_);
-  glUniform1f(litU().shadowOffset, f.shadowOffset);
-  glUniform1f(litU().shadowBias, f.shadowBias);
-  frame_ = &f;
-  uploadedLights_ = -1;
-  glUniform3fv(litU().cameraPosition, 1, glm::value_ptr(f.eye));
-  glUniform3fv(litU().cameraForward, 1, glm::value_ptr(f.forward));
-  glUniform3fv(litU().fogColor, 1, glm::value_ptr(f.fogColor));
-  glUniform1f(litU().fogDensity, f.fogDensity);
-  glUniform2fv(litU().farFade, 1, glm::value_ptr(f.farFade));
+  glUniform1f(u.shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  glUniform1f(u.shadowOffset, f.shadowOffset);
+  glUniform1f(u.shadowBias, f.shadowBias);
+  glUniform3fv(u.cameraPosition, 1, glm::value_ptr(f.eye));
+  glUniform3fv(u.cameraForward, 1, glm::value_ptr(f.forward));
+  glUniform3fv(u.fogColor, 1, glm::value_ptr(f.fogColor));
+  glUniform1f(u.fogDensity, f.fogDensity);
+  glUniform2fv(u.farFade, 1, glm::value_ptr(f.farFade));
+  lit.frame = frameCount_;
+  lit.uploadedLights = -1;
 }
 
 void SceneRenderer::AssignLights(const Frame& f) {
@@ -642,7 +697,7 @@ void SceneRenderer::AssignLights(const Frame& f) {
     }
 }
 
-void SceneRenderer::UploadLights(std::uint8_t mask) {
+void SceneRenderer::UploadLights(LitProgram& lit, std::uint8_t mask) {
   std::array<math::Vec4, kMaxShaderLights> position{}, color{}, spot{};
   int count = 0;
   for (int i = 0; i < frame_->lightCount; ++i) {
@@ -652,13 +707,13 @@ void SceneRenderer::UploadLights(std::uint8_t mask) {
     color[to] = frame_->lightColor[from];
     spot[to] = frame_->lightSpot[from];
   }
-  glUniform1i(litU().lightCount, count);
+  glUniform1i(lit.u.lightCount, count);
   if (count > 0) {
-    glUniform4fv(litU().lightPosition, count, glm::value_ptr(position[0]));
-    glUniform4fv(litU().lightColor, count, glm::value_ptr(color[0]));
-    glUniform4fv(litU().lightSpot, count, glm::value_ptr(spot[0]));
+    glUniform4fv(lit.u.lightPosition, count, glm::value_ptr(position[0]));
+    glUniform4fv(lit.u.lightColor, count, glm::value_ptr(color[0]));
+    glUniform4fv(lit.u.lightSpot, count, glm::value_ptr(spot[0]));
   }
-  uploadedLights_ = mask;
+  lit.uploadedLights = mask;
 }
 
 void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
@@ -673,8 +728,11 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
+  current_ = nullptr;  // another program may have been used since
   for (const Item& item : items) {
     const GpuMesh& mesh = MeshOf(item);
+    LitProgram& lit = UseLit(item);
+    const LitUniforms& u = lit.u;
     const bool additive = item.material->blend == render::BlendMode::Additive;
     if (blended) {
       glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -682,20 +740,20 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool blended) {
     // The view mirrors Z, so front faces are clockwise on screen; a mirrored model flips them back.
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(litU().model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(litU().normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(litU().color, 1, glm::value_ptr(item.color));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(u.color, 1, glm::value_ptr(item.color));
     const math::Vec3 scale(glm::length(math::Vec3(item.model[0])), glm::length(math::Vec3(item.model[1])),
                            glm::length(math::Vec3(item.model[2])));
-    glUniform3fv(litU().modelScale, 1, glm::value_ptr(scale));
-    glUniform1f(litU().haze,
+    glUniform3fv(u.modelScale, 1, glm::value_ptr(scale));
+    glUniform1f(u.haze,
                 std::isfinite(item.material->haze) ? std::clamp(item.material->haze, 0.0f, 1.0f) : 1.0f);
-    glUniform1i(litU().surfaceLayer, item.surface);
+    glUniform1i(u.surfaceLayer, item.surface);
     if (item.surface >= 0)
-      glUniform1f(litU().surfaceScale, 1.0f / SurfaceTileMetres(static_cast<Surface>(item.surface)));
-    glUniform1i(litU().unlit, additive ? 1 : 0);
-    if (item.lights != uploadedLights_) UploadLights(item.lights);
-    glUniform1i(litU().softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
+      glUniform1f(u.surfaceScale, 1.0f / SurfaceTileMetres(static_cast<Surface>(item.surface)));
+    glUniform1i(u.unlit, additive ? 1 : 0);
+    if (item.lights != lit.uploadedLights) UploadLights(lit, item.lights);
+    glUniform1i(u.softQuad, additive && item.renderer->mesh == render::MeshKind::Quad ? 1 : 0);
     glBindVertexArray(mesh.vao.id());
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshDraws;
@@ -800,7 +858,6 @@ void SceneRenderer::DrawSprites(engine::Engine& engine, const Frame& f) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  lit().Use();
 }
 
 }  // namespace desktop

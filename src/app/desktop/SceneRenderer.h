@@ -65,6 +65,9 @@ class SceneRenderer {
   struct Options {
     bool viewModel = true;   // false while the scope covers the view: the weapon is not drawn
     GLuint framebuffer = 0;  // where the view is drawn (0: the window), `width` × `height` pixels
+    // The view is scaled up to a larger window afterwards: the scaling's filter softens its edges, and
+    // the edge-smoothing pass, whose effect would not show through it, is left out.
+    bool upscaled = false;
   };
   // Draws `camera`'s view into Options::framebuffer of `width` × `height` pixels. Without a camera it
   // clears to dark grey.
@@ -106,15 +109,27 @@ class SceneRenderer {
   };
   struct LitUniforms {
     GLint model, normalMatrix, viewProj, lightViewProj, color, unlit, ambient, sunDirection, sunColor,
-        shadows, shadowMap, shadowTexel, shadowTaps, lightCount, lightPosition, lightColor, lightSpot,
-        cameraPosition, cameraForward, fogColor, fogDensity, farFade, softQuad, modelScale, surfaces,
-        surfaceLayer, surfaceScale, surfaceDetail, shadowOffset, haze, shadowBias;
+        shadowMap, shadowTexel, lightCount, lightPosition, lightColor, lightSpot, cameraPosition,
+        cameraForward, fogColor, fogDensity, farFade, softQuad, modelScale, surfaces, surfaceLayer,
+        surfaceScale, shadowOffset, haze, shadowBias;
   };
   struct Frame;
+  // One variant of the lit programs (see kLitFragment), built the first time a frame draws with it.
   struct LitProgram {
     GlProgram program;
     LitUniforms u{};
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    bool tried = false;
+    int frame = -1;           // the frame whose uniforms it holds
+    int uploadedLights = -1;  // the light mask it holds, -1 when none is known
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error,
+               const std::string& defines);
+  };
+  // What picks a lit program's variant: set per frame (the quality level's lighting, shadows and surface
+  // detail) and per item (a surface or not, a flash or not).
+  struct LitChoice {
+    bool perPixel = false;
+    int shadowTaps = 0;  // 0, 1 or 2
+    bool surfaceDetail = false;
   };
 
   void BuildMeshes();
@@ -124,19 +139,21 @@ class SceneRenderer {
                     const math::Vec3& forward, int height);
   void DrawShadowMap(engine::Engine& engine, const Frame& frame);
   void DrawSky(const Frame& frame);
-  void SetLitFrame(const Frame& frame);
+  // The lit program variant for `item` (built when first needed), in use and holding the frame's
+  // uniforms; a variant the driver refuses falls back to a simpler one (logged once).
+  LitProgram& UseLit(const Item& item);
+  LitProgram* BuiltLit(bool perPixel, int shadowTaps, int surface, bool unlit);
+  void SetLitFrame(LitProgram& program, const Frame& frame);
   // Which of the frame's lights reach each item: a light lights nothing beyond its range, so a pixel
   // shades only the lights that can reach it (most of a level's surfaces none).
   void AssignLights(const Frame& frame);
   // The lights of `mask` as the lit program's light list, in the frame's order.
-  void UploadLights(std::uint8_t mask);
+  void UploadLights(LitProgram& program, std::uint8_t mask);
   void DrawItems(const std::vector<Item>& items, bool blended);
   void DrawSprites(engine::Engine& engine, const Frame& frame);
   // The shadow map at `size` texels a side, reallocated when the quality level changes its size. False
   // (logged once) when the driver refuses it.
   bool EnsureShadowMap(int size);
-  const GlProgram& lit() const { return lit_->program; }
-  const LitUniforms& litU() const { return lit_->u; }
   // Binds the offscreen target for a `width` × `height` scene (made or remade as needed); false, with
   // `fallback` bound, when anti-aliasing is not `wanted` or the driver cannot.
   bool BindSceneTarget(int width, int height, bool wanted, GLint fallback);
@@ -148,36 +165,42 @@ class SceneRenderer {
     const char* vertex;
     const char* fragment;
     const char* without;  // what the frames go without when the driver refuses it
+    const char* defines = "";
     GlProgram program;
     bool tried = false;
   };
   // Whether `lazy` is built, building it on the first call (a refusal is logged once).
   bool Built(LazyProgram& lazy);
-  // The per-pixel lit program, built on the first call; false (logged once) when the driver refuses it,
-  // and surfaces are lit at their vertices.
-  bool BuiltPixelLit();
   int SurfaceLayer(const render::Material& material);
   // Paints the layers of surfaces this frame draws for the first time.
   void PrepareSurfaces();
 
-  LitProgram pixelLit_, vertexLit_;
-  bool pixelLitTried_ = false;
-  const LitProgram* lit_ = &pixelLit_;  // the one the quality level picks for this frame
+  // Vertex-lit variants (plain, surface), then per-pixel ones by shadow taps (0, 1, 2), surface (plain,
+  // surface, surface with detail) and unlit.
+  static constexpr int kVertexLitVariants = 2;
+  std::array<LitProgram, kVertexLitVariants + 3 * 3 * 2> lit_;
+  LitChoice litChoice_;
+  LitProgram* current_ = nullptr;  // the lit program in use, nullptr after another program was
+  int frameCount_ = 0;
   GlProgram sky_, sprite_;
-  LazyProgram depth_{"shadow", shaders::kDepthVertex, shaders::kDepthFragment, "shadows are off", {}, false};
+  LazyProgram cloudySky_{
+      "sky", shaders::kSkyVertex, shaders::kSkyFragment, "the sky has no clouds", "#define CLOUDS 1\n", {},
+      false};
+  LazyProgram depth_{"shadow", shaders::kDepthVertex, shaders::kDepthFragment, "shadows are off", "", {},
+                     false};
   GpuMesh meshes_[6];
   GpuMesh coarseMeshes_[6];  // with kCoarseSlices: for what covers a few pixels
   GlVertexArray emptyVao_;
   GlFramebuffer shadowFbo_;
   GlTexture shadowMap_;
   int shadowSize_ = 0;  // of the allocated map; 0 before the first frame with shadows
-  int shadowTaps_ = 4;
   bool shadowMapFailed_ = false;
   static constexpr int kSurfaceSize = 256;
   GlTexture surfaces_;  // a 2D array, one layer per surface recipe
   std::array<bool, 16> surfaceBuilt_{};
   std::vector<std::string> unknownSurfaces_;
-  LazyProgram fxaa_{"fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, "anti-aliasing is off", {}, false};
+  LazyProgram fxaa_{"fxaa", shaders::kSkyVertex, shaders::kFxaaFragment, "anti-aliasing is off", "", {},
+                    false};
   GlFramebuffer sceneFbo_;
   GlTexture sceneColor_;
   GlRenderbuffer sceneDepth_;
@@ -188,8 +211,7 @@ class SceneRenderer {
   std::size_t spriteCapacity_ = 0;  // vertices the GPU buffer holds
 
   std::vector<Item> opaque_, blended_, viewOpaque_, viewBlended_;
-  const Frame* frame_ = nullptr;  // the frame being drawn, from SetLitFrame() on
-  int uploadedLights_ = -1;       // the mask the lit program holds, -1 when none is known
+  const Frame* frame_ = nullptr;  // the frame being drawn
   std::vector<SpriteVertex> sprites_;
   std::vector<std::pair<float, std::size_t>> emitterOrder_;
   Stats stats_;

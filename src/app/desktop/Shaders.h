@@ -7,6 +7,11 @@ namespace desktop::shaders {
 // of a box read apart even in shadow), one sun with a shadow map, up to eight point or spot lights, and
 // fog: exponential-squared when the scene asks for it, and always a fade into the horizon over the last
 // quarter of the far clip distance so that nothing pops at the far plane.
+//
+// Built in variants (defines put after the version line, see GlProgram::Build): SHADOW_TAPS 0 (no shadow
+// map), 1 or 2; SURFACE 0 (a plain colour), 1 (a surface) or 2 (a surface with its coarse detail lookup);
+// UNLIT 1 for flashes. A software renderer shades both sides of a branch on a uniform, so what a variant
+// leaves out is what its pixels no longer pay for.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -37,6 +42,15 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
+#ifndef SHADOW_TAPS
+#define SHADOW_TAPS 2
+#endif
+#ifndef SURFACE
+#define SURFACE 1
+#endif
+#ifndef UNLIT
+#define UNLIT 0
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
@@ -44,20 +58,16 @@ in vec2 vLocal;
 in vec3 vSurface;
 in vec3 vSurfaceNormal;
 uniform vec4 uColor;
-uniform bool uUnlit;
 uniform sampler2DArray uSurfaces;
-uniform int uSurfaceLayer;     // -1: a plain colour
+uniform int uSurfaceLayer;
 uniform float uSurfaceScale;   // tiles per metre
-uniform bool uSurfaceDetail;   // a second, coarse lookup that breaks up the repeat
 uniform bool uSoftQuad;  // a flash on a quad: a round glow fading out toward the quad's edge
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;  // toward the sun
 uniform vec3 uSunColor;      // colour times intensity; black without a sun
-uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uShadowBias;  // a centimetre of the light box's depth
-uniform int uShadowTaps;  // 4, or 1 at the medium quality
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];  // xyz, w: range
 uniform vec4 uLightColor[8];     // rgb: colour times intensity, w: 1 for a spot light
@@ -70,37 +80,52 @@ uniform float uHaze;    // the share of the fog over this material (people take 
 uniform vec2 uFarFade;  // depth where the fade into the horizon starts and ends
 out vec4 fragColor;
 
-// Four bilinear comparisons (each a 2 x 2 percentage-closer filter in the sampler) one texel apart: soft
-// edges at a quarter of the cost of a 3 x 3 kernel, which matters on a software renderer.
+// Bilinear comparisons (each a 2 x 2 percentage-closer filter in the sampler) one texel apart on the
+// diagonals: a kernel of four, soft edges at a quarter of the cost of a 3 x 3 one. With two taps a pixel
+// takes one diagonal and its neighbours the other, in a checkerboard: next to one another they make the
+// whole kernel's edge (the difference shows only where a penumbra runs along a diagonal, and there by a
+// few levels), at half its cost, which matters on a software renderer.
 float SunShadow() {
-  if (!uShadows) return 1.0;
+#if SHADOW_TAPS == 0
+  return 1.0;
+#else
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float d = uShadowTexel;
   float z = p.z - uShadowBias;
-  if (uShadowTaps < 4) return texture(uShadowMap, vec3(p.xy, z));
-  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), z)) +
-                 texture(uShadowMap, vec3(p.xy + vec2(-d, d), z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), z)));
+#if SHADOW_TAPS == 1
+  return texture(uShadowMap, vec3(p.xy, z));
+#else
+  float d = uShadowTexel;
+  vec2 o = ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) != 0 ? vec2(d, d) : vec2(d, -d);
+  return 0.5 * (texture(uShadowMap, vec3(p.xy + o, z)) + texture(uShadowMap, vec3(p.xy - o, z)));
+#endif
+#endif
 }
 
 // The material's surface as a brightness factor (mean about 1): the tile laid on the face's plane in the
 // object's own axes (exact for boxes and planes), texels stored as factor / 1.6.
 vec3 Surface() {
-  if (uSurfaceLayer < 0) return vec3(1.0);
+#if SURFACE == 0
+  return vec3(1.0);
+#else
   vec3 a = abs(vSurfaceNormal);
   vec2 uv = a.x > a.y && a.x > a.z ? vSurface.zy : (a.y > a.z ? vSurface.xz : vSurface.xy);
   uv = vec2(uv.x, -uv.y) * uSurfaceScale;
   float layer = float(uSurfaceLayer);
   vec3 t = texture(uSurfaces, vec3(uv, layer)).rgb * 1.6;
-  if (uSurfaceDetail) t *= mix(1.0, texture(uSurfaces, vec3(uv * 0.137 + 0.31, layer)).g * 1.6, 0.4);
+#if SURFACE == 2
+  t *= mix(1.0, texture(uSurfaces, vec3(uv * 0.137 + 0.31, layer)).g * 1.6, 0.4);
+#endif
   return t;
+#endif
 }
 
 void main() {
   vec3 color = uColor.rgb * Surface();
   vec3 toEye = uCameraPosition - vWorld;
   float distance = length(toEye);
-  if (!uUnlit) {
+#if !UNLIT
+  {
     vec3 n = normalize(vNormal);
     vec3 v = toEye / max(distance, 1e-4);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
@@ -110,7 +135,14 @@ void main() {
       float shadow = SunShadow();
       light += uSunColor * sun * shadow;
       vec3 h = normalize(uSunDirection + v);
-      specular += uSunColor * pow(max(dot(n, h), 0.0), 32.0) * 0.15 * shadow;
+      // The 32nd power by five squarings: pow() is a logarithm and an exponential per pixel.
+      float s = max(dot(n, h), 0.0);
+      s *= s;
+      s *= s;
+      s *= s;
+      s *= s;
+      s *= s;
+      specular += uSunColor * s * 0.15 * shadow;
     }
     for (int i = 0; i < uLightCount; ++i) {
       vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -130,6 +162,7 @@ void main() {
     }
     color = color * light + specular;
   }
+#endif
   float f = uFogDensity * distance;
   float fog = max((1.0 - exp(-f * f)) * uHaze, smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
   float alpha = uColor.a;
@@ -140,9 +173,9 @@ void main() {
 
 // Lit meshes at the low quality: the same light as kLitFragment's (without the sun's shadow) summed at
 // each vertex and interpolated, so a pixel costs a colour multiply and the fog (and the lookup of its
-// surface where the level draws surfaces). Point lights on large faces light only near the vertices; that is what low quality gives up. The
-// surface's coordinates come from the vertex's own face (exact for boxes and planes, where every corner
-// of a triangle shares its face).
+// surface where the level draws surfaces). Point lights on large faces light only near the vertices; that is
+// what low quality gives up. The surface's coordinates come from the vertex's own face (exact for boxes and
+// planes, where every corner of a triangle shares its face).
 inline constexpr const char* kVertexLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -204,7 +237,11 @@ void main() {
 }
 )";
 
+// Variants: SURFACE 0 (a plain colour) or 1 (a surface), as kLitFragment's.
 inline constexpr const char* kVertexLitFragment = R"(#version 330 core
+#ifndef SURFACE
+#define SURFACE 1
+#endif
 in vec3 vWorld;
 in vec3 vLight;
 in vec3 vSpecular;
@@ -223,7 +260,9 @@ uniform vec2 uFarFade;
 out vec4 fragColor;
 void main() {
   vec3 albedo = uColor.rgb;
-  if (uSurfaceLayer >= 0) albedo *= texture(uSurfaces, vec3(vUv, float(uSurfaceLayer))).rgb * 1.6;
+#if SURFACE
+  albedo *= texture(uSurfaces, vec3(vUv, float(uSurfaceLayer))).rgb * 1.6;
+#endif
   vec3 color = albedo * vLight + vSpecular;
   vec3 toEye = uCameraPosition - vWorld;
   float f = uFogDensity * length(toEye);
@@ -246,9 +285,9 @@ void main() {}
 )";
 
 // The sky behind everything: the camera's background colour overhead, paler toward the horizon, a
-// darker band below it, a glow around the sun and (above the low quality) clouds. It lies
-// on the far plane and is drawn after the opaque
-// meshes with the depth test on, so only the pixels nothing covers are shaded.
+// darker band below it, a glow around the sun and (above the low quality: built with CLOUDS 1) clouds.
+// It lies on the far plane and is drawn after the opaque meshes with the depth test on, so only the pixels
+// nothing covers are shaded.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -258,6 +297,9 @@ void main() {
 }
 )";
 inline constexpr const char* kSkyFragment = R"(#version 330 core
+#ifndef CLOUDS
+#define CLOUDS 0
+#endif
 in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPosition;
@@ -266,7 +308,6 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform bool uClouds;
 out vec4 fragColor;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float Noise(vec2 p) {
@@ -283,13 +324,15 @@ void main() {
   color += uSunColor * (pow(sun, 800.0) * 1.5 + pow(sun, 12.0) * 0.12);
   // Clouds on a flat layer overhead: three octaves of noise, thinning toward the horizon, lit on the
   // sun's side.
-  if (uClouds && dir.y > 0.02) {
+#if CLOUDS
+  if (dir.y > 0.02) {
     vec2 p = dir.xz / (dir.y + 0.08) * 1.6;
     float n = Noise(p) * 0.55 + Noise(p * 2.3 + 5.1) * 0.3 + Noise(p * 5.7 + 1.7) * 0.15;
     float cover = smoothstep(0.5, 0.78, n) * smoothstep(0.02, 0.25, dir.y);
     vec3 cloud = mix(vec3(0.78, 0.8, 0.84), vec3(1.0, 0.98, 0.95), clamp(0.5 + 0.8 * sun * sun, 0.0, 1.0));
     color = mix(color, cloud, cover * 0.85);
   }
+#endif
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -302,13 +345,18 @@ uniform sampler2D uScene;
 uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// The pixel and its neighbours are read whole (the pass is drawn at the scene's size, so they lie on texel
+// centres): a fetch without filtering costs a software renderer a fraction of a filtered lookup.
+vec3 Texel(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
   vec2 uv = vNdc * 0.5 + 0.5;
-  vec3 m = texture(uScene, uv).rgb;
-  float lnw = Luma(texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb);
-  float lne = Luma(texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb);
-  float lsw = Luma(texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb);
-  float lse = Luma(texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb);
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  vec3 m = Texel(at, last);
+  float lnw = Luma(Texel(at + ivec2(-1, -1), last));
+  float lne = Luma(Texel(at + ivec2(1, -1), last));
+  float lsw = Luma(Texel(at + ivec2(-1, 1), last));
+  float lse = Luma(Texel(at + ivec2(1, 1), last));
   float lm = Luma(m);
   float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
   float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));

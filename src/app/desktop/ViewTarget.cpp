@@ -21,8 +21,12 @@ void main() {
 
 // The grading: a little warmer, more saturated and with more contrast around mid grey, the look the
 // settings screen's colour effect promises; then the drain toward a darker grey (the player's death).
-// With neither the image passes through unchanged.
+// With neither the image passes through unchanged: the variant built with GRADED 0 is a plain copy, which
+// a software renderer shades at a fraction of the graded one's cost (it runs both sides of a branch).
 constexpr const char* kPresentFragment = R"(#version 330 core
+#ifndef GRADED
+#define GRADED 1
+#endif
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform int uGrading;
@@ -30,6 +34,7 @@ uniform float uDrain;
 out vec4 fragColor;
 void main() {
   vec3 c = texture(uImage, vUv).rgb;
+#if GRADED
   if (uGrading != 0) {
     c *= vec3(1.06, 1.0, 0.92);
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
@@ -41,6 +46,7 @@ void main() {
     float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(c, vec3(grey), uDrain) * (1.0 - 0.3 * uDrain);
   }
+#endif
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -48,7 +54,8 @@ void main() {
 }  // namespace
 
 bool ViewTarget::Init(std::string& error) {
-  if (!present_.Build("present", kPresentVertex, kPresentFragment, error)) return false;
+  if (!present_.Build("present", kPresentVertex, kPresentFragment, error, "#define GRADED 1\n")) return false;
+  if (!copy_.Build("present", kPresentVertex, kPresentFragment, error, "#define GRADED 0\n")) return false;
   gradingUniform_ = glGetUniformLocation(present_.id(), "uGrading");
   drainUniform_ = glGetUniformLocation(present_.id(), "uDrain");
   imageUniform_ = glGetUniformLocation(present_.id(), "uImage");
@@ -112,12 +119,16 @@ void ViewTarget::Present(int windowWidth, int windowHeight, const render::ViewOp
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  present_.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_.id());
-  glUniform1i(imageUniform_, 0);
-  glUniform1i(gradingUniform_, options.colorGrading ? 1 : 0);
-  glUniform1f(drainUniform_, std::clamp(options.drain, 0.0f, 1.0f));
+  if (options.Graded()) {
+    present_.Use();
+    glUniform1i(imageUniform_, 0);
+    glUniform1i(gradingUniform_, options.colorGrading ? 1 : 0);
+    glUniform1f(drainUniform_, std::clamp(options.drain, 0.0f, 1.0f));
+  } else {
+    copy_.Use();  // its one sampler reads unit 0
+  }
   glBindVertexArray(vao_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

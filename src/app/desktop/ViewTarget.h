@@ -36,7 +36,7 @@ class ViewTarget {
  private:
   bool Allocate(int width, int height);
 
-  GlProgram present_;
+  GlProgram present_, copy_;  // graded, and a plain copy
   GLint gradingUniform_ = -1;
   GLint drainUniform_ = -1;
   GLint imageUniform_ = -1;

@@ -410,11 +410,15 @@ int Loop::Finish() {
   frontend->ShowPending();
   const double seconds =
       static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
-  char line[160];
-  std::snprintf(line, sizeof line, "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s, quality %d)",
+  char line[192];
+  // The 3D view's last render size beside the rate: the window holds a quality level's frame rate by
+  // rendering the view smaller, so a rate alone does not say what was drawn.
+  std::snprintf(line, sizeof line,
+                "window: %llu frames in %.2f s, %.1f fps (%dx%d, vsync %s, quality %d, view %dx%d)",
                 static_cast<unsigned long long>(frames), seconds,
                 seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, width, height,
-                window->vsync() ? "on" : "off", engine->Get<render::RenderModule>().quality.level);
+                window->vsync() ? "on" : "off", engine->Get<render::RenderModule>().quality.level,
+                frontend->viewWidth(), frontend->viewHeight());
   engine::Log::Info(line);
   if (cl.screenshot && !frontend->screenshotDone())
     engine::Log::Error("screenshot: frame " + std::to_string(cl.atFrame.value_or(1)) +

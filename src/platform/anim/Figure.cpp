@@ -338,6 +338,7 @@ void Figure::Bind() {
   for (const Bound& b : bound_)
     if (b.slot != kNoSlot && IsLimb(b.slot) && !b.looksOnly) limbsMatter_ = true;
   space_.assign(bound_.size(), math::Mat4(1));
+  placed_.assign(bound_.size(), Placed{});
   for (const FigureClip& c : clips) {
     Clip ignored;
     if (!ClipByName(c.clip, ignored))
@@ -382,7 +383,6 @@ void Figure::PoseNow(float dt, bool looks) {
   }
   // Unplaced limbs need no rotations (nor would a cross-fade read them: the view is drawn from the start).
   const bool limbs = looks || limbsMatter_;
-  Pose pose = Evaluate(clip, time, phase_, fall, limbs);
   if (!posed_) {
     posed_ = true;
     lastState_ = state;
@@ -395,11 +395,27 @@ void Figure::PoseNow(float dt, bool looks) {
   } else {
     sinceChange_ += std::max(0.0f, dt);
   }
-  if (blendNow_ > 0 && sinceChange_ < blendNow_)
-    pose = Blend(from_, pose, Ease(sinceChange_ / blendNow_), limbs);
   clipName = kClipNames[static_cast<std::size_t>(clip)].first;
+  const bool blending = blendNow_ > 0 && sinceChange_ < blendNow_;
+  // A pose made from the very inputs of the last one is the last one (a body lying still, a held clip):
+  // while nothing else moved the bones, they already stand where this pose would put them.
+  const Inputs inputs{clip, time, fall, looks};
+  if (!blending && plain_ && inputs == lastInputs_ && BonesAsPlaced(looks)) return;
+  Pose pose = Evaluate(clip, time, phase_, fall, limbs);
+  if (blending) pose = Blend(from_, pose, Ease(sinceChange_ / blendNow_), limbs);
+  plain_ = !blending;
+  lastInputs_ = inputs;
   last_ = pose;
   Apply(pose, looks);
+}
+
+bool Figure::BonesAsPlaced(bool looks) const {
+  for (std::size_t i = 0; i < bound_.size(); ++i) {
+    if (bound_[i].looksOnly && !looks) continue;
+    const engine::Transform& t = bound_[i].object->transform();
+    if (t.localPosition != placed_[i].position || t.localRotation != placed_[i].rotation) return false;
+  }
+  return true;
 }
 
 void Figure::Apply(const Pose& pose, bool looks) {
@@ -492,6 +508,7 @@ void Figure::Apply(const Pose& pose, bool looks) {
     engine::Transform& t = bound_[i].object->transform();
     t.localPosition = math::Vec3(space_[i][3]);
     t.localRotation = glm::normalize(glm::quat_cast(glm::mat3(space_[i])));
+    placed_[i] = {t.localPosition, t.localRotation};
   }
 }
 

@@ -13,7 +13,8 @@
 // A bone that carries only looks (its object and everything below it hold nothing but renderers) is placed
 // only while a front end draws the view; a headless run places just the bones something else reads (hit
 // zones, the muzzle, their parents), exactly where a drawn run places them. What hangs on a bone is judged
-// when the figure binds its bones, on its first pose.
+// when the figure binds its bones, on its first pose. A pose that would be made from the very inputs of the
+// last one (a body lying still, a held clip) is not made again while the bones stand as it left them.
 //
 // Humanoid bone names the clips move (any other bone keeps its joint position, unrotated): Hips, Spine,
 // Head, UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR, ThighL, ShinL, ThighR, ShinR, Rifle.
@@ -155,10 +156,29 @@ class Figure : public engine::Component {
   const FigureClip* Mapping(const std::string& state) const;
   void PoseNow(float dt, bool looks);
   void Apply(const Pose& pose, bool looks);
+  // Whether every bone the last Apply placed (all, or those that carry more than looks) still has the local
+  // placement it gave.
+  bool BonesAsPlaced(bool looks) const;
+
+  // What a pose is made from, besides the figure's steady phase.
+  struct Inputs {
+    Clip clip = Clip::Idle;
+    float time = 0;
+    math::Vec3 fall{0, 0, 0};
+    bool looks = false;
+    bool operator==(const Inputs&) const = default;
+  };
+  struct Placed {
+    math::Vec3 position{0, 0, 0};
+    math::Quat rotation = math::Identity();
+  };
 
   std::vector<Bound> bound_;
   std::vector<math::Mat4> space_;     // each bound bone's placement in the figure's space, this frame
   std::vector<unsigned char> moved_;  // scratch of Apply: the bones its second pass placed again
+  std::vector<Placed> placed_;        // each bound bone's local placement as the last Apply wrote it
+  Inputs lastInputs_;
+  bool plain_ = false;  // the last pose was made from lastInputs_ alone (no cross-fade)
   std::array<int, kSlotCount> slotIndex_{};
   bool bindDone_ = false;
   bool posed_ = false;

@@ -22,9 +22,10 @@ struct Quality {
   // The side of the sun's shadow map in texels; 0: no shadows.
   int ShadowMapSize() const { return level >= kHigh ? 2048 : level >= kMedium ? 1024 : 0; }
   bool Shadows() const { return ShadowMapSize() > 0; }
-  // Filtered shadow-map lookups per pixel (each one a 2 x 2 percentage-closer filter): 4 soften the
-  // edges, 1 is a quarter of the cost.
-  int ShadowTaps() const { return level >= kHigh ? 4 : 1; }
+  // Filtered shadow-map lookups per pixel (each one a 2 x 2 percentage-closer filter): 2 soften the edges
+  // (a pixel takes one diagonal of a four-lookup kernel, its neighbours the other: the same soft edge at
+  // half the cost), 1 is half of that.
+  int ShadowTaps() const { return level >= kHigh ? 2 : 1; }
   bool PerPixelLighting() const { return level >= kMedium; }
   // The frame rate the window holds by lowering the 3D view's render height, down to MinRenderScale()
   // of the asked height: the low level keeps 60 frames a second at up to half the height; the others
@@ -32,7 +33,8 @@ struct Quality {
   int HeldFrameRate() const { return level < kMedium ? 60 : 30; }
   float MinRenderScale() const { return level < kMedium ? 0.5f : 0.7f; }
   int MaxLights() const { return level >= kHigh ? 8 : level >= kMedium ? 4 : 2; }
-  // An edge-smoothing pass over the finished scene.
+  // An edge-smoothing pass over the finished scene (while it is drawn at the window's size: scaled up,
+  // the scaling's filter softens the edges instead).
   bool AntiAliasing() const { return level >= kHigh; }
   // Surfaces painted over material colours; at the high level a second, coarse lookup of each surface
   // breaks up its repeat. Clouds in the sky. (Surfaces at the low level cost a third more of a two-core

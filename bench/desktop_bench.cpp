@@ -16,14 +16,21 @@
 // first buffer swap, which the program logs itself ("window: first frame shown at S s on the monotonic
 // clock"). Eleven starts; "median_ms" is their median.
 //
+// Peak memory (the PeakMemory cases): the program's peak resident set (the kernel's high-water mark, as
+// GNU time's "Maximum resident set size" reads it) over a level's start and kPeakFrames frames of play,
+// at the low and the high quality level. Five runs; "peak_MiB" is their median, "peak_MB" the same in
+// millions of bytes.
+//
 //   build/desktop_bench                      all cases
 //   build/desktop_bench --benchmark_filter=Boot
+//   build/desktop_bench --benchmark_filter=PeakMemory
 #include <benchmark/benchmark.h>
 #include "BuildPaths.h"
 
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -46,6 +53,8 @@ namespace {
 constexpr int kWarmFrames = 60;
 constexpr int kFrames = 600;
 constexpr int kStarts = 11;
+constexpr int kPeakFrames = 600;
+constexpr int kPeakRuns = 5;
 
 // The benchmark's own X server, started once.
 const std::optional<std::string>& Display() {
@@ -154,26 +163,39 @@ double MonotonicSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Seconds from the spawn of the program (a first start: an empty data folder) to the end of its first
-// buffer swap, on `cores` (a list of CPUs); nothing, with the program's output in `output`, when it did not
-// get there. The program is spawned directly, without a shell, so that the figure is the program's own.
-std::optional<double> SecondsToFirstSwap(const std::vector<int>& cores, std::string& output) {
-  std::filesystem::remove_all(DataDir());
-  const std::string program = Program().string(), data = DataDir(),
-                    assets = std::string(LONGSHOT_SOURCE_DIR) + "/assets";
-  const char* argv[] = {program.c_str(), "--assets", assets.c_str(), "--data-dir", data.c_str(),
-                        "--size",        "1280x720", "--frames",     "1",          nullptr};
+// The program's environment: this program's, with the benchmark's display and software GL.
+std::vector<std::string> ProgramEnvironment() {
   std::vector<std::string> environment = {"DISPLAY=" + *Display(), "SDL_AUDIODRIVER=dummy",
                                           "LIBGL_ALWAYS_SOFTWARE=1", "vblank_mode=0"};
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "DISPLAY=", 8) != 0) environment.emplace_back(*e);
+  return environment;
+}
+
+struct Spawned {
+  bool started = false;
+  std::string output;      // stdout and stderr together
+  long peakKibibytes = 0;  // the child's peak resident set
+};
+
+// Runs the program with `args` on `cores` (a list of CPUs), without a shell, to its end. `spawned`, when
+// given, is set to the monotonic time of the spawn.
+Spawned Spawn(const std::vector<std::string>& args, const std::vector<int>& cores,
+              double* spawned = nullptr) {
+  Spawned result;
+  const std::string program = Program().string();
+  std::vector<const char*> argv = {program.c_str()};
+  for (const std::string& a : args)
+    argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = ProgramEnvironment();
   std::vector<char*> envp;
   for (std::string& e : environment)
     envp.push_back(e.data());
   envp.push_back(nullptr);
 
   int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
+  if (pipe(fds) != 0) return result;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -188,29 +210,79 @@ std::optional<double> SecondsToFirstSwap(const std::vector<int>& cores, std::str
     CPU_SET(cpu, &wanted);
   sched_setaffinity(0, sizeof wanted, &wanted);
   pid_t pid = -1;
-  const double spawned = MonotonicSeconds();
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data());
+  if (spawned) *spawned = MonotonicSeconds();
+  const int rc =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), envp.data());
   sched_setaffinity(0, sizeof own, &own);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {
     close(fds[0]);
-    output = "cannot start " + program;
-    return std::nullopt;
+    result.output = "cannot start " + program;
+    return result;
   }
-  output.clear();
+  result.started = true;
   char buffer[4096];
   ssize_t n = 0;
   while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-    output.append(buffer, static_cast<std::size_t>(n));
+    result.output.append(buffer, static_cast<std::size_t>(n));
   close(fds[0]);
-  waitpid(pid, nullptr, 0);
+  rusage usage{};
+  int status = 0;
+  wait4(pid, &status, 0, &usage);
+  result.peakKibibytes = usage.ru_maxrss;
+  return result;
+}
+
+// Seconds from the spawn of the program (a first start: an empty data folder) to the end of its first
+// buffer swap, on `cores` (a list of CPUs); nothing, with the program's output in `output`, when it did not
+// get there. The program is spawned directly, without a shell, so that the figure is the program's own.
+std::optional<double> SecondsToFirstSwap(const std::vector<int>& cores, std::string& output) {
+  std::filesystem::remove_all(DataDir());
+  const std::string assets = std::string(LONGSHOT_SOURCE_DIR) + "/assets";
+  double spawned = 0;
+  Spawned run = Spawn({"--assets", assets, "--data-dir", DataDir(), "--size", "1280x720", "--frames", "1"},
+                      cores, &spawned);
+  output = std::move(run.output);
+  if (!run.started) return std::nullopt;
   const std::size_t at = output.find("window: first frame shown at ");
   double shown = 0;
   if (at == std::string::npos ||
       std::sscanf(output.c_str() + at, "window: first frame shown at %lf", &shown) != 1)
     return std::nullopt;
   return shown - spawned;
+}
+
+// The peak resident set of story one's first level at `quality`: a first start straight into the level,
+// kPeakFrames frames of play, on all of this program's cores.
+void PeakMemory(benchmark::State& state, int quality) {
+  if (!Display()) {
+    state.SkipWithError("Xvfb does not start (install xvfb)");
+    return;
+  }
+  const std::string assets = std::string(LONGSHOT_SOURCE_DIR) + "/assets";
+  std::vector<double> kibibytes;
+  double load = 0;
+  for (auto _ : state) {
+    load += LoadAverage();
+    std::filesystem::remove_all(DataDir());
+    const double begun = MonotonicSeconds();
+    const Spawned run =
+        Spawn({"--assets", assets, "--data-dir", DataDir(), "--size", "1280x720", "--story", "1", "--level",
+               "1", "--quality", std::to_string(quality), "--frames", std::to_string(kPeakFrames)},
+              OwnCores());
+    if (!run.started || run.output.find("window: ") == std::string::npos || run.peakKibibytes <= 0) {
+      state.SkipWithError(("the level did not run: " + run.output).c_str());
+      return;
+    }
+    state.SetIterationTime(MonotonicSeconds() - begun);
+    kibibytes.push_back(static_cast<double>(run.peakKibibytes));
+  }
+  std::sort(kibibytes.begin(), kibibytes.end());
+  const double median = kibibytes[kibibytes.size() / 2];
+  state.counters["peak_MiB"] = benchmark::Counter(median / 1024);
+  state.counters["peak_MB"] = benchmark::Counter(median * 1024 / 1e6);
+  state.counters["load"] = benchmark::Counter(load / static_cast<double>(state.iterations()));
 }
 
 void BootFirstSwap(benchmark::State& state, bool twoCores) {
@@ -257,6 +329,16 @@ BENCHMARK_CAPTURE(BootFirstSwap, Boot_TwoCores, true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kStarts);
+
+// Story one's first level: the peak resident set at the low and the high quality level.
+BENCHMARK_CAPTURE(PeakMemory, StoryOneLevel1_Q0, 0)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(kPeakRuns);
+BENCHMARK_CAPTURE(PeakMemory, StoryOneLevel1_Q5, 5)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(kPeakRuns);
 
 // 200 lit cubes with sun shadows, four point lights, two smoke plumes with fog, and HUD texts.
 BENCHMARK_CAPTURE(WindowFrames, Cubes200, Game("--assets '" + kSource + "/bench/desktop_assets'"))

@@ -140,9 +140,11 @@ void BM_LevelFrameFiring(benchmark::State& state) {
   fire.fire = true;
   auto& in = eng.Get<input::InputModule>();
   in.SetScripted(fire);
-  // Ten seconds of fire: past the population's activation delay and the first steps off the markers, and
-  // long enough for every pool of the level (bullet marks, casings, blood) to reach its largest size, so
-  // that the frames counted below are steady ones.
+  // Ten seconds of fire: past the population's activation delay and the first steps off the markers. The
+  // pools (bullet marks, casings) are full from the level's load and the engine's lists are sized with the
+  // objects, so these frames are not needed for them; they let the fight's first events pass (the first
+  // reload, enemies' first deaths). The count still sees events that build objects, such as a crate in
+  // the line of fire breaking into its debris (with 10 enemies one does, within the counted frames).
   for (int i = 0; i < 600; ++i)
     session->Frame();
   int trace = 0;

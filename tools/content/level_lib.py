@@ -92,7 +92,7 @@ def effects():
     return obj("Effects", components=[comp("ImpactEffects", objectPool="Effects/Pool#PooledSpawner",
                                            bulletMarkPoolIndex=0, meleeMarkPoolIndex=0)],
                children=[obj("Pool", components=[comp("PooledSpawner", detachOnSpawn=True, pools=[
-                   {"prefab": "BulletMark", "prewarm": 16, "maxCount": 64, "recycleOldest": True},
+                   {"prefab": "BulletMark", "prewarm": 64, "maxCount": 64, "recycleOldest": True},
                    *weapons.CASING_POOLS])])])
 
 

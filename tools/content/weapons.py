@@ -419,8 +419,8 @@ def shotgun_shell():
 
 # Pools the scene's spawner keeps after the bullet marks, in pool index order.
 CASING_POOLS = [
-    {"prefab": "Casing", "prewarm": 8, "maxCount": 40, "recycleOldest": True},
-    {"prefab": "ShotgunShell", "prewarm": 4, "maxCount": 16, "recycleOldest": True},
+    {"prefab": "Casing", "prewarm": 40, "maxCount": 40, "recycleOldest": True},
+    {"prefab": "ShotgunShell", "prewarm": 16, "maxCount": 16, "recycleOldest": True},
 ]
 
 TEMPLATES = {"Casing": casing, "ShotgunShell": shotgun_shell}

@@ -34,6 +34,12 @@ class Fonts {
   void Load();
   // The atlas for ImGui::CreateContext(), which shares it; it outlives the context.
   ImFontAtlas* atlas() const { return atlas_.get(); }
+  // ImGui's GL back end uploads the atlas as RGBA, four bytes a texel of which three are always white.
+  // Around the back end's creation of its objects (needs the context current), the atlas offers it one
+  // white texel; TakeTexture() then gives the back end's texture the atlas's coverage, one byte a texel,
+  // read as white with that alpha: the same texels at a quarter of the memory, and no RGBA copy made.
+  void OfferStandIn();
+  bool TakeTexture();
   // Frees what only the building of the atlas needed (the font files, the atlas's CPU pixels), once the
   // renderer has made its texture.
   void Release();
@@ -48,6 +54,7 @@ class Fonts {
   std::unique_ptr<ImFontAtlas> atlas_;
   std::array<std::array<ImFont*, kSizes.size()>, kFaceCount> fonts_{};
   std::array<std::vector<char>, kFaceCount> files_;
+  int width_ = 0, height_ = 0;  // the atlas's, while the back end sees the stand-in
   bool fallback_ = false;
 };
 

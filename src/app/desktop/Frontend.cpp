@@ -58,8 +58,13 @@ bool Frontend::Init(std::string& error) {
   }
   // The font texture now, not at the first frame: what only its building needs is freed before a scene
   // loads, so it never adds to the level's memory.
+  fonts_.OfferStandIn();
   if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
     error = "the ImGui OpenGL 3 back end cannot build its shader or font texture";
+    return false;
+  }
+  if (!fonts_.TakeTexture()) {
+    error = "the driver refuses the font texture";
     return false;
   }
   fonts_.Release();

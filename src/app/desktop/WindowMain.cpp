@@ -1,6 +1,9 @@
 #include "app/desktop/WindowMain.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <locale.h>
 #include <time.h>
 #include <unistd.h>
@@ -121,6 +124,26 @@ SDL_Event ToSdl(const ScriptedEvent& e, SDL_Window* window, math::Vec2& mouse) {
       break;
   }
   return out;
+}
+
+// The driver's large blocks (render targets, textures, its scene data) come and go with the render scale
+// and the level; glibc raises its threshold for giving a large block its own mapping to the largest one
+// freed, after which they come from the heap and leave it fragmented. A fixed threshold keeps every large
+// block in a mapping of its own, returned whole when freed; two arenas serve the driver's and the game's
+// threads without a heap apiece that each keeps its own free memory.
+void SetUpHeap() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+// The level's start (loading, the first frame's shaders) leaves free memory scattered through the heap:
+// given back to the system once, before play.
+void ReturnFreeMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 // When the first frame reached the screen: the end of its swap on the monotonic clock (what the start-up
@@ -355,7 +378,10 @@ bool Loop::Frame() {
   last = now;
   engine->Frame(dt);
   frontend->Show();
-  if (frames == 0) LogFirstFrameShown();
+  if (frames == 0) {
+    LogFirstFrameShown();
+    ReturnFreeMemory();
+  }
   ++frames;
   // A minimized window has no vsync to pace it: the game goes on (sound, timers) without spinning a core.
   if (!kBrowser && (SDL_GetWindowFlags(window->sdl()) & SDL_WINDOW_MINIMIZED)) SDL_Delay(10);
@@ -417,6 +443,7 @@ int Run(const headless::CommandLine& cl) {
 }  // namespace
 
 int RunWindow(const headless::CommandLine& cl) {
+  SetUpHeap();
   const int code = Run(cl);
   SDL_Quit();  // after every window, device and subsystem of the run is gone
   return code;

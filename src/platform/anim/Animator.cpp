@@ -272,6 +272,17 @@ void Animator::Reset() {
 
 void Animator::OnActivate() {
   engine().Get<AnimModule>().Add(*this);
+  // Room for every trigger the transitions read, so that the first one set (an enemy's first shot, in the
+  // middle of a fight) allocates nothing.
+  if (triggers_.capacity() == 0) {
+    std::size_t read = 0;
+    for (const AnimatorTransition& t : controller.anyState)
+      read += !t.trigger.empty();
+    for (const AnimatorState& state : controller.states)
+      for (const AnimatorTransition& t : state.transitions)
+        read += !t.trigger.empty();
+    triggers_.reserve(read);
+  }
 }
 
 void Animator::OnDeactivate() {

@@ -576,8 +576,8 @@ Clip MusicLoop() {
   // hats and a sparse pluck. Every note is written circularly, so tails that run past the end sound at
   // the start and the loop has no seam.
   //
-  // The loop is the costliest sound, so its stems are built in parallel (the pad of each bar, the bass,
-  // the drums, the hats, the pluck), then summed and given one reverb.
+  // The loop is the costliest sound, so its stems are built in parallel, a few at a time (the pad of each
+  // bar, the bass, the drums, the hats, the pluck), summed and given one reverb.
   constexpr double kBeat = 0.5;
   constexpr double kBar = 4 * kBeat;
   constexpr int kBars = 4;
@@ -650,11 +650,7 @@ Clip MusicLoop() {
   };
 
   constexpr int kStems = kBars + 4;
-  std::vector<Synth> stems;
-  for (int i = 0; i < kStems; ++i)
-    stems.emplace_back(kBars * kBar, 503 + i, /*loop=*/true);
-  ParallelFor(kStems, [&](int i) {
-    Synth& stem = stems[static_cast<std::size_t>(i)];
+  const auto make = [&](Synth& stem, int i) {
     if (i < kBars) {
       pad(stem, i);
     } else if (i == kBars) {
@@ -666,14 +662,33 @@ Clip MusicLoop() {
     } else {
       pluck(stem);
     }
-  });
-  for (int i = 1; i < kStems; ++i)
-    stems[0].Add(stems[static_cast<std::size_t>(i)]);
-  stems[0].Reverb(0.22f, 1.4, 4000);
+  };
+  // A few stems at a time, each summed into the first as soon as it is made, in the stems' order (the
+  // same sum, to the bit, as summing all of them at the end): every stem is the loop's whole length, and
+  // all of them at once would be the largest block of memory the game ever asks for, at a level's start.
+  constexpr int kAtOnce = 3;
+  Synth mix(kBars * kBar, 503, /*loop=*/true);  // stem 0
+  std::vector<Synth> batch;
+  batch.reserve(kAtOnce);
+  for (int first = 0; first < kStems;) {
+    const int count = std::min(kAtOnce, kStems - first);
+    batch.clear();
+    for (int i = std::max(first, 1); i < first + count; ++i)
+      batch.emplace_back(kBars * kBar, static_cast<std::uint32_t>(503 + i), /*loop=*/true);
+    ParallelFor(count, [&](int k) {
+      const int i = first + k;
+      make(i == 0 ? mix : batch[static_cast<std::size_t>(i - std::max(first, 1))], i);
+    });
+    for (const Synth& stem : batch)
+      mix.Add(stem);
+    first += count;
+  }
+  batch.clear();
+  mix.Reverb(0.22f, 1.4, 4000);
   // Mastered like a bed: the saturation takes the kick's peaks down toward the pad, so the loop can sit
   // loud (about -20 dBFS RMS in a level) and still leave the gunshots' peaks well above its own.
-  stems[0].Drive(1.8f);
-  return stems[0].Finish("music_loop", 0.6f);
+  mix.Drive(1.8f);
+  return mix.Finish("music_loop", 0.6f);
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ class Component : public Object {
   bool inLive_ = false;
   unsigned unusedHooks_ = 0;  // bit per per-frame hook the type leaves to the base
   bool destroying_ = false;
+  bool ranSequence_ = false;  // counted in the engine's sequenceOwners_
   std::vector<std::shared_ptr<detail::SequenceState>> sequences_;
   std::vector<std::shared_ptr<ScheduledCall>> calls_;
 };

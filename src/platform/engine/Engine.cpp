@@ -201,12 +201,14 @@ void Engine::RunFixedSteps() {
   if (steps == kMaxFixedSteps) fixedAccumulator_ = 0;
 }
 
-void Engine::Settle(HookList& list) {
+void Engine::Settle(HookList& list) const {
   if (list.holes) {
     std::erase_if(list.live, [](const LiveEntry& e) { return e.component == nullptr; });
     list.holes = false;
   }
   if (!list.add.empty()) {
+    if (const std::size_t needed = list.live.size() + list.add.size(); needed > list.live.capacity())
+      list.live.reserve(std::max(needed, componentCount_));
     for (auto& e : list.add) {
       if (!e.component) continue;
       auto at =
@@ -247,7 +249,11 @@ void Engine::AddLive(Component& c) {
   if (c.inLive_) return;
   c.inLive_ = true;
   for (int h = 0; h < kHookCount; ++h)
-    if (!(c.unusedHooks_ & (1u << h))) hooks_[h].add.push_back({c.order_, c.serial_, &c});
+    if (!(c.unusedHooks_ & (1u << h))) {
+      std::vector<LiveEntry>& add = hooks_[h].add;
+      if (add.size() == add.capacity()) add.reserve(std::max(add.size() * 2, componentCount_));
+      add.push_back({c.order_, c.serial_, &c});
+    }
 }
 
 void Engine::RemoveLive(Component& c) {
@@ -266,6 +272,12 @@ void Engine::RemoveLive(Component& c) {
       list.holes = true;
     }
   }
+}
+
+void Engine::Forget(Component& c) {
+  if (!c.Alive()) return;
+  if (componentCount_ > 0) --componentCount_;
+  if (c.ranSequence_) --sequenceOwners_;
 }
 
 void Engine::QueueStart(Component& c) {
@@ -307,6 +319,17 @@ void Engine::StartSequence(Component& owner, std::string name, Sequence sequence
   state->handle = h;
   h.promise().state = state.get();
   owner.sequences_.push_back(state);
+  if (!owner.ranSequence_) {
+    owner.ranSequence_ = true;
+    if (++sequenceOwners_ > nextFrame_.capacity()) {
+      // Room for one wait of each, and for their growth in steps (a crowd spawned one by one).
+      const std::size_t room = std::max(sequenceOwners_, nextFrame_.capacity() * 2);
+      for (auto* list : {&nextFrame_, &endOfFrame_, &readyScratch_, &laterScratch_})
+        list->reserve(room);
+      for (auto* list : {&timers_, &booked_, &deferredScratch_})
+        list->reserve(room);
+    }
+  }
   Resume(state);
 }
 
@@ -560,25 +583,36 @@ void Engine::Deactivate(Component& c) {
   c.OnDeactivate();
 }
 
+void Engine::CollectDeactivating(GameObject& object, std::vector<Component*>& out) {
+  for (auto& c : object.components_)
+    if (c->Alive()) out.push_back(c.get());
+  for (auto& child : object.children_)
+    if (child->Alive() && child->activeSelf_) CollectDeactivating(*child, out);
+}
+
 void Engine::OnHierarchyDeactivated(GameObject& object) {
   // Everything under `object` that was active in the hierarchy just stopped being so; sequences end too.
-  std::vector<Component*> batch;
-  std::function<void(GameObject&)> collect = [&](GameObject& o) {
-    for (auto& c : o.components_)
-      if (c->Alive()) batch.push_back(c.get());
-    for (auto& child : o.children_)
-      if (child->Alive() && child->activeSelf_) collect(*child);
-  };
-  collect(object);
+  // The lists are the activation's scratch (a pool's recycled copy is deactivated every spawn).
+  if (activationScratch_.size() <= activationDepth_)
+    activationScratch_.push_back(std::make_unique<ActivationScratch>());
+  ActivationScratch& scratch = *activationScratch_[activationDepth_];
+  ++activationDepth_;
+  std::vector<Component*>& batch = scratch.batch;
+  std::vector<Ref<Component>>& refs = scratch.refs;
+  batch.clear();
+  CollectDeactivating(object, batch);
   SortByOrder(batch);
-  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+  refs.assign(batch.begin(), batch.end());
   for (auto& r : refs)
     if (Component* c = r.Get()) Deactivate(*c);
   for (auto& r : refs)
     if (Component* c = r.Get()) StopSequences(*c, {}, true);
+  refs.clear();
+  --activationDepth_;
 }
 
 void Engine::OnComponentAttached(Component& c, std::type_index type) {
+  ++componentCount_;
   if (!c.type_) c.type_ = Registry::Global().Find(type);
   c.order_ = c.type_ ? c.type_->executionOrder : 0;
   c.serial_ = NextSerial();
@@ -691,6 +725,7 @@ void Engine::Destroy(GameObject* object) {
   std::function<void(GameObject&)> expire = [&](GameObject& o) {
     for (auto& c : o.components_) {
       RemoveLive(*c);
+      Forget(*c);
       c->Expire();
     }
     for (auto& child : o.children_)
@@ -708,6 +743,7 @@ void Engine::Destroy(Component* c) {
   KillSequencesOf(*c);
   if (c->created_) c->OnDestroy();
   RemoveLive(*c);
+  Forget(*c);
   c->Expire();
   auto& list = c->gameObject().components_;
   for (auto it = list.begin(); it != list.end(); ++it) {

@@ -249,11 +249,13 @@ class Engine {
   void KillSequencesOf(Component& component);
   void AddLive(Component& component);
   void RemoveLive(Component& component);
+  void Forget(Component& component);
   void QueueStart(Component& component);
   void Activate(Component& component);
   void Deactivate(Component& component);
   void DestroyTree(GameObject& object);
   void CollectActive(GameObject& object, std::vector<Component*>& out) const;
+  static void CollectDeactivating(GameObject& object, std::vector<Component*>& out);
   static void SortByOrder(std::vector<Component*>& list);
 
  public:
@@ -284,7 +286,7 @@ class Engine {
     bool holes = false;
   };
   HookList hooks_[kHookCount];
-  static void Settle(HookList& list);
+  void Settle(HookList& list) const;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> startScratch_;  // the round being started, kept for its capacity
   // Scratch of OnHierarchyActivated, one pair per nesting level (a component's OnCreate or OnActivate
@@ -306,6 +308,11 @@ class Engine {
   // Scratch of the resume and end-of-frame phases, kept so that a steady frame allocates nothing.
   std::vector<std::shared_ptr<detail::SequenceState>> readyScratch_, laterScratch_;
   std::vector<Timer> deferredScratch_;
+  // The wait lists above and the hook lists keep room for every component that exists (that has run a
+  // sequence), taken when the components are made: how many of them are active or waiting at once then
+  // never makes a steady frame allocate, whether or not the frames before ever reached that many.
+  std::size_t componentCount_ = 0;
+  std::size_t sequenceOwners_ = 0;
 
   std::unique_ptr<Content> content_;
   std::string activeScene_;

@@ -53,6 +53,11 @@ class GameObject final : public Object {
   GameObject* parent() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }
   GameObject* child(std::size_t index) const { return children_[index].get(); }
+  // With no room for another child, makes room for `more` beyond those it has: a wall taking a pool's
+  // bullet marks grows its list once, not once per doubling while a fight goes on.
+  void MakeRoomForChildren(std::size_t more) {
+    if (children_.size() == children_.capacity()) children_.reserve(children_.size() + more);
+  }
   // Moves this object under `parent` (nullptr: to the scene's roots) at the end of its child list. With
   // `keepWorld`, the world placement is kept; otherwise the local one. Activation follows the new parent.
   void SetParent(GameObject* parent, bool keepWorld = true);
@@ -86,10 +91,25 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    GetComponents<T>(out);
+    return out;
+  }
+  // The same into `out` (cleared first): a caller that keeps its vector allocates only when it grows.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
     for (auto& c : components_)
       if (c->Alive())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
+  }
+  // The first component of type T for which `pred` holds, or nullptr; `pred` must not add or remove
+  // components.
+  template <class T, class Pred>
+  T* FindComponent(Pred pred) const {
+    for (auto& c : components_)
+      if (c->Alive())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return t;
+    return nullptr;
   }
   // Depth-first from this object (itself first).
   template <class T>

@@ -62,9 +62,7 @@ void DamageReceiver::OnCreate() {
 }
 
 DamageReceiver* DamageReceiver::Find(const engine::GameObject& object, DamageKind wanted) {
-  for (DamageReceiver* r : object.GetComponents<DamageReceiver>())
-    if (r->kind == wanted) return r;
-  return nullptr;
+  return object.FindComponent<DamageReceiver>([wanted](const DamageReceiver& r) { return r.kind == wanted; });
 }
 
 DamageReceiver* DamageReceiver::HealthOwner() {

@@ -54,21 +54,32 @@ void DecalFader::ApplyAlpha(float fraction) {
 void DecalFader::OnActivate() {
   fading = false;
   ApplyAlpha(1);
-  StopSequence("Fade");
-  StartSequence("Fade", Fade());
+  shownSince_ = engine().time().time;
+  shownFrame_ = engine().time().frameCount;
+  fadeLeft_ = fadeTime;
+  if (!(lifetime > 0)) {
+    fading = true;
+    if (!(fadeTime > 0)) Finish();
+  }
 }
 
-engine::Sequence DecalFader::Fade() {
-  if (lifetime > 0) co_await engine::WaitSeconds{lifetime};
-  fading = true;
-  if (fadeTime > 0) {
-    float left = fadeTime;
-    while (left > 0) {
-      co_await engine::NextFrame{};
-      left -= engine().time().deltaTime;
-      ApplyAlpha(std::max(left, 0.0f) / fadeTime);
-    }
+void DecalFader::Tick() {
+  const engine::Time& time = engine().time();
+  if (time.frameCount == shownFrame_) return;  // the life's first frame is the one after the spawn
+  if (!fading) {
+    // Shown for `lifetime`: the fade starts in the first later frame that reaches its end (a frame's
+    // clock, less a microsecond for rounding), and lowers the alpha from the frame after.
+    if (time.time + 1e-6 < shownSince_ + lifetime) return;
+    fading = true;
+    if (!(fadeTime > 0)) Finish();
+    return;
   }
+  fadeLeft_ -= time.deltaTime;
+  ApplyAlpha(std::max(fadeLeft_, 0.0f) / fadeTime);
+  if (fadeLeft_ <= 0) Finish();
+}
+
+void DecalFader::Finish() {
   ApplyAlpha(0);
   fading = false;
   ReturnToPool();

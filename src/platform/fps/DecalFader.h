@@ -10,6 +10,7 @@
 //   deactivated in place.
 //
 // Content: {"type": "DecalFader", "lifetime": 10, "fadeTime": 2}
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Registry.h"
@@ -38,14 +39,21 @@ class DecalFader : public engine::Component {
 
   void OnCreate() override;
   void OnActivate() override;
+  void Tick() override;
 
   static void Describe(engine::TypeBuilder<DecalFader>& b);
 
  private:
-  engine::Sequence Fade();
   void ApplyAlpha(float fraction);
+  void Finish();
 
   std::vector<float> baseAlpha_;  // per material at creation
+  // The life runs in Tick rather than in a sequence: a pool's worth of marks alive at once then needs no
+  // sequence frames, which a steady frame would otherwise take from the heap whenever more marks than ever
+  // before were showing.
+  double shownSince_ = 0;
+  std::uint64_t shownFrame_ = 0;
+  float fadeLeft_ = 0;
 };
 
 }  // namespace fps

@@ -131,7 +131,8 @@ void FusedProjectile::Explode() {
 
     engine::GameObject& object = c->gameObject();
     bool taken = false;
-    for (DamageReceiver* r : object.GetComponents<DamageReceiver>()) {
+    object.GetComponents(receivers_);
+    for (DamageReceiver* r : receivers_) {
       if (r->kind == DamageKind::Character || r->kind == DamageKind::BodyPart) {
         if (DamageReceiver* owner = r->HealthOwner()) Keep(characters_, owner, falloff);
       } else {

@@ -43,6 +43,8 @@ class Renderer;
 
 namespace fps {
 
+class DamageReceiver;
+
 class FusedProjectile : public engine::Component {
  public:
   float fuseTime = 2;
@@ -86,6 +88,7 @@ class FusedProjectile : public engine::Component {
   std::vector<engine::Ref<physics::Collider>> ownColliders_;
   std::vector<physics::BodyId> ownScratch_;
   std::vector<physics::Collider*> overlap_;
+  std::vector<DamageReceiver*> receivers_;  // of one taker, kept for its capacity
   std::vector<Take> characters_, plain_, players_;
   std::vector<physics::Rigidbody*> bodies_;
   std::vector<engine::Ref<render::Renderer>> hidden_;

@@ -167,71 +167,133 @@ ImpactEffects::Look ImpactEffects::LookAt(const engine::GameObject& object, cons
   return look;
 }
 
-render::ParticleEmitter* ImpactEffects::MakeEmitter(const char* name, math::Color start, math::Color end,
-                                                    float speed, float size, float lifetime, float gravity) {
-  engine::GameObject* holder = engine().CreateObject(name, &gameObject());
-  auto* emitter = holder->AddComponent<render::ParticleEmitter>();
-  emitter->playOnAwake = false;
-  emitter->isPlaying = false;
-  emitter->emissionRate = 0;
-  emitter->startColor = start;
-  emitter->endColor = end;
-  emitter->startSpeed = speed;
-  emitter->startSize = size;
-  emitter->endSize = size * 2;
-  emitter->lifetime = lifetime;
-  emitter->gravityModifier = gravity;
-  emitter->coneAngle = 35;
-  return emitter;
-}
+namespace {
+
+// The plain look of an emitter the service makes itself when the scene leaves it unset. A size grows to
+// `endSize` (twice `size` when 0) over a particle's life.
+struct PlainEmitter {
+  engine::Ref<render::ParticleEmitter> ImpactEffects::*slot;
+  const char* name;
+  math::Color start, end;
+  float speed, size, lifetime, gravity;
+  float speedSpread = 0;
+  float endSize = 0;
+  float coneAngle = 35;
+  int maxParticles = 0;  // 0: the emitter's own default
+};
+
+// Dust, chips, splinters and shards are white: they take the colour of the surface at each hit (Emit's
+// tint).
+const PlainEmitter kPlainEmitters[] = {
+    {.slot = &ImpactEffects::bloodParticles,
+     .name = "Blood",
+     .start = {0.55f, 0.02f, 0.02f, 1},
+     .end = {0.3f, 0, 0, 0},
+     .speed = 1.5f,
+     .size = 0.05f,
+     .lifetime = 0.5f,
+     .gravity = 1},
+    {.slot = &ImpactEffects::dustParticles,
+     .name = "Dust",
+     .start = {1, 1, 1, 0.85f},
+     .end = {1, 1, 1, 0},
+     .speed = 0.9f,
+     .size = 0.14f,
+     .lifetime = 1.1f,
+     .gravity = 0.05f,
+     .speedSpread = 0.7f,
+     .endSize = 0.55f,
+     .coneAngle = 45},
+    // Bits of the wall: small, fast, thrown wide, falling hard and keeping their colour to the ground.
+    {.slot = &ImpactEffects::chipParticles,
+     .name = "Chips",
+     .start = {1, 1, 1, 1},
+     .end = {0.75f, 0.75f, 0.75f, 1},
+     .speed = 4.5f,
+     .size = 0.04f,
+     .lifetime = 0.7f,
+     .gravity = 1.4f,
+     .speedSpread = 0.6f,
+     .endSize = 0.03f,
+     .coneAngle = 55},
+    {.slot = &ImpactEffects::splinterParticles,
+     .name = "Splinters",
+     .start = {1, 0.95f, 0.85f, 1},
+     .end = {0.8f, 0.75f, 0.65f, 1},
+     .speed = 5.5f,
+     .size = 0.04f,
+     .lifetime = 0.8f,
+     .gravity = 1.2f,
+     .speedSpread = 0.7f,
+     .endSize = 0.035f,
+     .coneAngle = 40},
+    // Glass: many bright glints that scatter and drop.
+    {.slot = &ImpactEffects::shardParticles,
+     .name = "Shards",
+     .start = {0.9f, 0.97f, 1, 1},
+     .end = {0.75f, 0.9f, 1, 0.2f},
+     .speed = 5,
+     .size = 0.03f,
+     .lifetime = 0.9f,
+     .gravity = 1.6f,
+     .speedSpread = 0.8f,
+     .endSize = 0.02f,
+     .coneAngle = 70},
+    {.slot = &ImpactEffects::sparkParticles,
+     .name = "Sparks",
+     .start = {1, 0.9f, 0.5f, 1},
+     .end = {1, 0.4f, 0.1f, 0},
+     .speed = 5,
+     .size = 0.03f,
+     .lifetime = 0.3f,
+     .gravity = 1,
+     .speedSpread = 0.5f,
+     .endSize = 0.015f},
+    {.slot = &ImpactEffects::waterParticles,
+     .name = "Splash",
+     .start = {0.8f, 0.9f, 1, 0.8f},
+     .end = {0.8f, 0.9f, 1, 0},
+     .speed = 2.5f,
+     .size = 0.06f,
+     .lifetime = 0.6f,
+     .gravity = 1},
+    {.slot = &ImpactEffects::explosionParticles,
+     .name = "Explosion",
+     .start = {1, 0.6f, 0.2f, 1},
+     .end = {0.2f, 0.2f, 0.2f, 0},
+     .speed = 6,
+     .size = 0.4f,
+     .lifetime = 1.2f,
+     .gravity = -0.05f,
+     .coneAngle = 180,
+     .maxParticles = 400},
+};
+
+}  // namespace
 
 void ImpactEffects::OnCreate() {
-  if (!bloodParticles)
-    bloodParticles.Reset(
-        MakeEmitter("Blood", {0.55f, 0.02f, 0.02f, 1}, {0.3f, 0, 0, 0}, 1.5f, 0.05f, 0.5f, 1));
-  // Dust, chips, splinters and shards take their colour from the surface at each hit (Emit's tint).
-  if (!dustParticles) {
-    dustParticles.Reset(MakeEmitter("Dust", {1, 1, 1, 0.85f}, {1, 1, 1, 0}, 0.9f, 0.14f, 1.1f, 0.05f));
-    dustParticles->speedSpread = 0.7f;
-    dustParticles->endSize = 0.55f;
-    dustParticles->coneAngle = 45;
-  }
-  if (!chipParticles) {
-    // Bits of the wall: small, fast, thrown wide, falling hard and keeping their colour to the ground.
-    chipParticles.Reset(
-        MakeEmitter("Chips", {1, 1, 1, 1}, {0.75f, 0.75f, 0.75f, 1}, 4.5f, 0.04f, 0.7f, 1.4f));
-    chipParticles->speedSpread = 0.6f;
-    chipParticles->endSize = 0.03f;
-    chipParticles->coneAngle = 55;
-  }
-  if (!splinterParticles) {
-    splinterParticles.Reset(
-        MakeEmitter("Splinters", {1, 0.95f, 0.85f, 1}, {0.8f, 0.75f, 0.65f, 1}, 5.5f, 0.04f, 0.8f, 1.2f));
-    splinterParticles->speedSpread = 0.7f;
-    splinterParticles->endSize = 0.035f;
-    splinterParticles->coneAngle = 40;
-  }
-  if (!shardParticles) {
-    // Glass: many bright glints that scatter and drop.
-    shardParticles.Reset(
-        MakeEmitter("Shards", {0.9f, 0.97f, 1, 1}, {0.75f, 0.9f, 1, 0.2f}, 5, 0.03f, 0.9f, 1.6f));
-    shardParticles->speedSpread = 0.8f;
-    shardParticles->endSize = 0.02f;
-    shardParticles->coneAngle = 70;
-  }
-  if (!sparkParticles) {
-    sparkParticles.Reset(MakeEmitter("Sparks", {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0}, 5, 0.03f, 0.3f, 1));
-    sparkParticles->speedSpread = 0.5f;
-    sparkParticles->endSize = 0.015f;
-  }
-  if (!waterParticles)
-    waterParticles.Reset(
-        MakeEmitter("Splash", {0.8f, 0.9f, 1, 0.8f}, {0.8f, 0.9f, 1, 0}, 2.5f, 0.06f, 0.6f, 1));
-  if (!explosionParticles) {
-    explosionParticles.Reset(
-        MakeEmitter("Explosion", {1, 0.6f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 0}, 6, 0.4f, 1.2f, -0.05f));
-    explosionParticles->coneAngle = 180;
-    explosionParticles->maxParticles = 400;
+  for (const PlainEmitter& look : kPlainEmitters) {
+    engine::Ref<render::ParticleEmitter>& slot = this->*look.slot;
+    if (slot) continue;
+    // Set up before it is activated, so that its store is reserved to its own cap.
+    engine::GameObject* holder = engine().CreateObject(look.name, &gameObject());
+    holder->SetActive(false);
+    auto* emitter = holder->AddComponent<render::ParticleEmitter>();
+    emitter->playOnAwake = false;
+    emitter->isPlaying = false;
+    emitter->emissionRate = 0;
+    emitter->startColor = look.start;
+    emitter->endColor = look.end;
+    emitter->startSpeed = look.speed;
+    emitter->speedSpread = look.speedSpread;
+    emitter->startSize = look.size;
+    emitter->endSize = look.endSize > 0 ? look.endSize : look.size * 2;
+    emitter->lifetime = look.lifetime;
+    emitter->gravityModifier = look.gravity;
+    emitter->coneAngle = look.coneAngle;
+    if (look.maxParticles > 0) emitter->maxParticles = look.maxParticles;
+    holder->SetActive(true);
+    slot.Reset(emitter);
   }
 }
 
@@ -334,6 +396,8 @@ engine::GameObject* ImpactEffects::BulletMarks(const physics::ColliderHit& hit, 
   // The mark's forward points out of the surface.
   engine::GameObject* mark = pool->Spawn(index, hit.point + normal * markOffset, math::LookRotation(normal));
   if (!mark) return nullptr;
+  const int cap = pool->pools[static_cast<std::size_t>(index)].maxCount;
+  surfaceObject.MakeRoomForChildren(static_cast<std::size_t>(cap > 0 ? cap : 16));
   mark->SetParent(&surfaceObject, true);
   ++marks;
   lastMark.Reset(mark);

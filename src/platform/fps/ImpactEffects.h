@@ -146,8 +146,6 @@ class ImpactEffects : public engine::Component {
   void Burst(render::ParticleEmitter* emitter, const math::Vec3& point, const math::Vec3& normal, int count,
              const math::Color& tint = {}, float scale = 1);
   void WorldImpact(const Look& look, const math::Vec3& point, const math::Vec3& normal, bool melee);
-  render::ParticleEmitter* MakeEmitter(const char* name, math::Color start, math::Color end, float speed,
-                                       float size, float lifetime, float gravity);
 
   std::vector<physics::Collider*> overlapScratch_;
 };

@@ -15,6 +15,7 @@
 #include "platform/fps/PatrolRoute.h"
 #include "platform/fps/PlayerController.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace fps {
 
@@ -39,6 +40,53 @@ math::Vec3 Flat(math::Vec3 v) {
 }
 
 }  // namespace
+
+// The main camera's view of this frame, taken once for every enemy that asks.
+class ScreenView : public engine::Module {
+ public:
+  explicit ScreenView(engine::Engine& engine) : engine_(engine) {}
+
+  // Pixels on the main camera's screen that `metres` across at `point` cover; 0 off the screen (or with
+  // no camera).
+  float Pixels(const math::Vec3& point, float metres) {
+    Refresh();
+    if (!shown_) return 0;
+    const math::Vec3 d = point - eye_;
+    const float depth = glm::dot(d, forward_);
+    if (depth <= 0.1f) return 0;
+    // A figure's width beyond the frame's edge still shows.
+    const float reach = 1.0f / depth;
+    if (std::abs(glm::dot(d, right_)) / depth > halfWidth_ + reach ||
+        std::abs(glm::dot(d, up_)) / depth > halfHeight_ + reach)
+      return 0;
+    return metres * pixelsAtOneMetre_ / depth;
+  }
+
+ private:
+  void Refresh() {
+    const std::uint64_t frame = engine_.time().frameCount;
+    if (frame == frame_) return;
+    frame_ = frame;
+    shown_ = false;
+    const render::Camera* camera = render::Camera::main(engine_);
+    if (!camera || camera->orthographic) return;
+    const engine::Transform& t = camera->transform();
+    eye_ = t.position();
+    forward_ = t.forward();
+    right_ = t.right();
+    up_ = t.up();
+    halfHeight_ = std::tan(camera->fieldOfView * 0.5f * math::kDegToRad);
+    halfWidth_ = halfHeight_ * camera->aspect();
+    pixelsAtOneMetre_ = static_cast<float>(camera->pixelHeight()) / (2 * halfHeight_);
+    shown_ = halfHeight_ > 0;
+  }
+
+  engine::Engine& engine_;
+  std::uint64_t frame_ = ~std::uint64_t{0};
+  bool shown_ = false;
+  math::Vec3 eye_{0}, forward_{0, 0, 1}, right_{1, 0, 0}, up_{0, 1, 0};
+  float halfWidth_ = 0, halfHeight_ = 0, pixelsAtOneMetre_ = 0;
+};
 
 [[maybe_unused]] static const bool kNpcStateNames =
     engine::RegisterEnum<NpcState>({{"Idle", NpcState::Idle},
@@ -123,6 +171,7 @@ void NpcAi::OnActivate() {
   auto& noise = engine().Get<NoiseEvents>();
   noise.Listen(*this);
   thinkSlot_ = noise.NextThinkSlot();
+  screen_ = &engine().Get<ScreenView>();
   framesSkipped_ = 0;
   heldMove_ = math::Vec3(0);
   listening_ = true;
@@ -311,10 +360,21 @@ bool NpcAi::MaySkipThinking() const {
   // The test CanSeeTarget starts with: out of range, nothing else in it can make the target seen.
   const float distance = glm::length(*point - Eye());
   if (!(distance > sightRange + kThinkMargin)) return false;
-  const int every = distance > 2 * sightRange + kThinkMargin ? 4 : 2;
+  int every = distance > 2 * sightRange + kThinkMargin ? 4 : 2;
+  if (state == NpcState::Patrol) every = FramesUnseenOnScreen(every, engine().time().deltaTime);
   if (framesSkipped_ + 1 >= every) return false;
   const std::uint64_t frame = engine().time().frameCount + thinkSlot_;
   return frame % static_cast<std::uint64_t>(every) != 0;
+}
+
+int NpcAi::FramesUnseenOnScreen(int every, float dt) const {
+  // Under half a pixel a frame's walk, let pass, is not seen to stop and jump.
+  constexpr float kPixels = 0.5f;
+  if (!screen_) return every;
+  const float perFrame = screen_->Pixels(Here() + math::kUp * kBodyHeight, walkSpeed * dt);
+  while (every > 1 && perFrame * static_cast<float>(every - 1) >= kPixels)
+    every /= 2;
+  return every;
 }
 
 void NpcAi::Tick() {

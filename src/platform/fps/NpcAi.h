@@ -67,7 +67,9 @@
 // takes the same turns at the same waypoints, and only the capsule's sweeps are fewer. Anything that
 // could change what it decides makes it think in that very frame: being wounded, hearing a shot (the
 // chase it starts), coming within the margin of its sight, losing or lacking a target, a faction war's
-// retargeting. `distantThinking` false (a test's switch) makes every enemy think every frame.
+// retargeting. On the main camera's screen it skips only while its walk over the frames it lets pass
+// stays under half a pixel there (a far figure in a scope's view walks smoothly: it thinks every frame).
+// `distantThinking` false (a test's switch) makes every enemy think every frame.
 //
 // Content: {"type": "NpcAi", "enabled": false, "patrolRoute": "Routes/North#PatrolRoute",
 //           "sightRange": 40, "fieldOfView": 110, "attackRange": 25}
@@ -208,6 +210,8 @@ class NpcAi : public engine::Component {
   void Retarget(double now);
   // Whether this frame may pass without thinking (see Thinking less when far).
   bool MaySkipThinking() const;
+  // How many frames the walk may let pass where the main camera shows it (1: none).
+  int FramesUnseenOnScreen(int every, float dt) const;
   // Runs the frames let pass, each as it would have run, their moves held for one sweep.
   void CatchUp();
   void Perceive(double now);
@@ -248,6 +252,7 @@ class NpcAi : public engine::Component {
   std::uint32_t thinkSlot_ = 0;          // spreads the far enemies' thinking over the frames
   // The frames let pass since it last thought (at most three), caught up when it next thinks.
   int framesSkipped_ = 0;
+  class ScreenView* screen_ = nullptr;  // the main camera's view, read once a frame for all enemies
   std::array<float, 3> skippedDeltas_{};
   std::array<double, 3> skippedTimes_{};
   NpcState skippedIn_ = NpcState::Idle;

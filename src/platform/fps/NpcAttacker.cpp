@@ -55,6 +55,12 @@ bool NpcAttacker::Ready() const {
   return IsActiveAndEnabled() && engine().time().time - lastFireTime >= fireInterval;
 }
 
+void NpcAttacker::OnCreate() {
+  // Sized with the enemy, so that its first shot (in the middle of a fight) allocates nothing either.
+  gameObject().GetComponentsInChildren<physics::Collider>(ownColliders_, true);
+  ownBodies_.reserve(ownColliders_.size());
+}
+
 bool NpcAttacker::FireAt(engine::GameObject& target) {
   if (!Ready()) return false;
   engine::Engine& eng = engine();

@@ -60,6 +60,8 @@ class NpcAttacker : public engine::Component {
   // The muzzle's world position.
   math::Vec3 MuzzlePosition() const;
 
+  void OnCreate() override;
+
   static void Describe(engine::TypeBuilder<NpcAttacker>& b);
 
  private:

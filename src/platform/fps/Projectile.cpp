@@ -196,7 +196,9 @@ bool Projectile::ApplyDamage(engine::GameObject& target, float amount, const mat
   if (amount <= 0) return false;
   bool any = false;
   engine::Ref<engine::GameObject> alive(&target);
-  for (DamageReceiver* r : target.GetComponents<DamageReceiver>()) {
+  // A copy of the list: damage may end the target (its receivers stop where it does).
+  target.GetComponents(receivers_);
+  for (DamageReceiver* r : receivers_) {
     if (!alive) break;
     if (r->kind == DamageKind::Character || r->kind == DamageKind::BodyPart)
       r->ApplyDamage(amount, direction, launchPosition, &gameObject(), fromPlayer, false);

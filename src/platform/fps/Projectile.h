@@ -55,6 +55,7 @@ class Renderer;
 
 namespace fps {
 
+class DamageReceiver;
 class PlayerController;
 
 class Projectile : public engine::Component {
@@ -118,6 +119,7 @@ class Projectile : public engine::Component {
   std::vector<engine::Ref<physics::Collider>> ignored_;
   std::vector<physics::BodyId> castIgnore_;  // scratch of each cast: own colliders' bodies and ignored_'s
   std::vector<engine::Ref<render::Renderer>> hidden_;
+  std::vector<DamageReceiver*> receivers_;  // scratch of ApplyDamage
   engine::Ref<PlayerController> player_;
   math::Vec3 lastPosition_{0, 0, 0};
   bool shown_ = true;

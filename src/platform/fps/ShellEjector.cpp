@@ -65,7 +65,8 @@ void ShellEjector::InitializeShell() {
   if (engine::GameObject* p = playerObj.Get())
     if (auto* capsule = p->GetComponent<physics::CharacterController>()) {
       physics::World& world = physics::Physics(engine()).world();
-      for (physics::Collider* own : gameObject().GetComponents<physics::Collider>())
+      gameObject().GetComponents(ownColliders_);
+      for (physics::Collider* own : ownColliders_)
         if (!world.IsIgnoringCollision(own->body(), capsule->body()))
           world.IgnoreCollision(own->body(), capsule->body());
     }
@@ -104,6 +105,10 @@ void ShellEjector::ReturnToPool() {
   StopShell();
   transform().localScale = startScale_;
   PooledSpawner::Release(gameObject());
+}
+
+void ShellEjector::OnCreate() {
+  gameObject().GetComponents(ownColliders_);  // sized while the pool is filled, not at a shot
 }
 
 void ShellEjector::OnDeactivate() {

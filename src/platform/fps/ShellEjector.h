@@ -23,12 +23,15 @@
 // Deactivating it (back to the pool, or the weapon carrying it is put away) ends all of this.
 //
 // Content: {"type": "ShellEjector", "parentedTime": 0.1, "fadeTime": 0.5}
+#include <vector>
+
 #include "platform/engine/Registry.h"
 #include "platform/math/Math.h"
 
 namespace physics {
+class Collider;
 class Rigidbody;
-}
+}  // namespace physics
 
 namespace fps {
 
@@ -73,6 +76,7 @@ class ShellEjector : public engine::Component {
   // Back to its pool now.
   void ReturnToPool();
 
+  void OnCreate() override;
   void OnDeactivate() override;
   void Tick() override;
   void FixedTick() override;
@@ -83,6 +87,7 @@ class ShellEjector : public engine::Component {
   physics::Rigidbody* Body();
 
   math::Vec3 startScale_{1, 1, 1};
+  std::vector<physics::Collider*> ownColliders_;  // scratch of InitializeShell, kept for its capacity
   float prevVerticalSpeed_ = 0;
 };
 

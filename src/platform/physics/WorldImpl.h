@@ -81,11 +81,21 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   World::Impl* impl_;
 };
 
+// Bullet makes its pools whole at the start and touches every page of them (4,096 contact manifolds,
+// 3.6 MB, and as many collision algorithms); a level keeps far fewer pairs in contact, and past its pool
+// Bullet takes each from the heap, which changes nothing that it computes.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct World::Impl {
   Impl();
   ~Impl();
 
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -17,7 +17,7 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-using Visitor = std::function<bool(engine::GameObject&, const gui::Rect&, const Canvas&)>;
+using Visitor = DrawingOrderVisitor;
 
 bool Walk(engine::GameObject& object, const gui::Rect& rect, const Canvas& canvas, float scale,
           const Visitor& visit) {
@@ -33,17 +33,38 @@ bool Walk(engine::GameObject& object, const gui::Rect& rect, const Canvas& canva
 }  // namespace
 
 std::vector<Canvas*> CanvasesInDrawingOrder(const engine::Engine& engine) {
-  std::vector<Canvas*> canvases = engine.FindAll<Canvas>();
-  std::erase_if(canvases, [](const Canvas* c) { return !c->enabled() || !c->IsRoot(); });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<Canvas*> canvases;
+  CanvasesInDrawingOrder(engine, canvases);
   return canvases;
 }
 
-void ForEachInDrawingOrder(const engine::Engine& engine, const Visitor& visit) {
-  for (Canvas* canvas : CanvasesInDrawingOrder(engine)) {
-    if (!Walk(canvas->gameObject(), canvas->ScreenRect(), *canvas, canvas->ScaleFactor(), visit)) return;
-  }
+void CanvasesInDrawingOrder(const engine::Engine& engine, std::vector<Canvas*>& out) {
+  out.clear();
+  auto* list = &out;  // one pointer: the visitor is stored in the std::function without an allocation
+  engine.ForEachComponent(engine::FindMode::kActiveOnly, [list](engine::Component& c) {
+    if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->enabled() && canvas->IsRoot())
+      list->push_back(canvas);
+    return true;
+  });
+  // A stable insertion sort: a screen has a handful of canvases, and std::stable_sort takes a buffer from
+  // the heap every frame.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j)
+      std::swap(out[j], out[j - 1]);
+}
+
+void WalkInDrawingOrder(const engine::Engine& engine, const Visitor& visit) {
+  // The outermost walk of a thread keeps its list for its capacity; a walk from inside a visitor has its
+  // own.
+  thread_local std::vector<Canvas*> kept;
+  thread_local int depth = 0;
+  std::vector<Canvas*> nested;
+  std::vector<Canvas*>& canvases = depth == 0 ? kept : nested;
+  CanvasesInDrawingOrder(engine, canvases);
+  ++depth;
+  for (Canvas* canvas : canvases)
+    if (!Walk(canvas->gameObject(), canvas->ScreenRect(), *canvas, canvas->ScaleFactor(), visit)) break;
+  --depth;
 }
 
 std::vector<Button*> ButtonsInDrawingOrder(const engine::Engine& engine) {

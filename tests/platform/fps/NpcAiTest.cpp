@@ -9,6 +9,7 @@
 #include "NpcTestSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/fps/NoiseEvents.h"
+#include "platform/render/Camera.h"
 
 namespace npctest {
 namespace {
@@ -388,6 +389,46 @@ TEST_F(NpcAiTest, FarEnemiesThinkingLessDecideAsOnEveryFrame) {
     if (c.event == Event::Wound) {
       EXPECT_EQ(runs[0].flinchFrame, 180) << "the tick right after the wound";
     }
+  }
+}
+
+// Where the player's view shows a far enemy large (a scope on it), it walks every frame; elsewhere it may
+// let frames pass.
+TEST_F(NpcAiTest, AFarEnemyInAScopesViewThinksEveryFrame) {
+  struct Case {
+    const char* name;
+    float fieldOfView;
+    float cameraYaw;  // 0 looks at the enemy
+    bool skips;
+  };
+  const Case cases[] = {
+      {"in a scope's view", 4, 0, false},
+      {"small in a wide view", 60, 0, true},
+      {"behind the camera", 4, 180, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewLevel();
+    Ground();
+    Player({0, 0, 0});
+    engine::GameObject* view = eng().CreateObject("View");
+    view->transform().SetPosition({0, 1.6f, 0});
+    view->transform().SetRotation(math::Euler(0, c.cameraYaw, 0));
+    auto* camera = view->AddComponent<render::Camera>();
+    camera->isMain = true;
+    camera->fieldOfView = c.fieldOfView;
+    Enemy e = MakeEnemy({0, 0, 100}, 90);
+    engine::GameObject* o = eng().CreateObject("Route");
+    o->SetActive(false);
+    for (Vec3 p : {Vec3(-20, 0, 100), Vec3(20, 0, 100)})
+      eng().CreateObject("Point", o)->transform().SetPosition(p);
+    o->AddComponent<fps::PatrolRoute>();
+    o->SetActive(true);
+    e.ai->SetRoute(o->GetComponent<fps::PatrolRoute>());
+    SwitchOn(e);
+    RunSeconds(2);
+    EXPECT_EQ(e.ai->state, fps::NpcState::Patrol);
+    EXPECT_EQ(e.ai->skippedFrames() > 0, c.skips);
   }
 }
 

@@ -128,12 +128,13 @@ SDL_Event ToSdl(const ScriptedEvent& e, SDL_Window* window, math::Vec2& mouse) {
 
 // The driver's large blocks (render targets, textures, its scene data) come and go with the render scale
 // and the level; glibc raises its threshold for giving a large block its own mapping to the largest one
-// freed, after which they come from the heap and leave it fragmented. A fixed threshold keeps every large
-// block in a mapping of its own, returned whole when freed; two arenas serve the driver's and the game's
-// threads without a heap apiece that each keeps its own free memory.
+// freed, after which they come from the heap and leave it fragmented. A fixed threshold keeps every block
+// of a megabyte or more in a mapping of its own, returned whole when freed (smaller ones, which the driver
+// takes and gives back every frame, stay in the heap: mapping those would slow the frame); two arenas serve
+// the driver's and the game's threads without a heap apiece that each keeps its own free memory.
 void SetUpHeap() {
 #ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
   mallopt(M_ARENA_MAX, 2);
 #endif
 }

@@ -5,7 +5,8 @@
 // this program's cores and pinned to the first two of them (as on a two-core phone or CI machine). Start it
 // under `taskset` to choose the cores: `taskset -c 4,5 build/desktop_bench` measures on those two alone.
 // The machine's one-minute load average is reported beside each figure ("load"): on a shared machine a
-// figure means little without it.
+// figure means little without it. The window holds a quality level's frame rate by rendering the 3D view
+// lower: "view_height" is the height it had at the end of the run (720 is the window's own).
 //
 // Each frame-rate case runs the program twice, for kWarmFrames and for kWarmFrames + kFrames frames, and
 // takes the difference of the two run times the program logs ("window: N frames in S s"): start-up, shader
@@ -100,8 +101,8 @@ std::string DataDir() {
 }
 
 // Seconds the window's frame loop took for `frames` frames, or nothing (with the program's output in
-// `output`) when it did not run.
-std::optional<double> LoopSeconds(const std::string& args, int frames, std::string& output) {
+// `output`) when it did not run. `viewHeight` gets the 3D view's last render height.
+std::optional<double> LoopSeconds(const std::string& args, int frames, std::string& output, int& viewHeight) {
   std::filesystem::remove_all(DataDir());  // every run starts as a first run
   const std::string command = "DISPLAY=" + *Display() +
                               " SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 vblank_mode=0 " + args +
@@ -116,8 +117,13 @@ std::optional<double> LoopSeconds(const std::string& args, int frames, std::stri
     unsigned long long n = 0;
     double s = 0;
     if (const char* at = std::strstr(line, "window: ");
-        at && std::sscanf(at, "window: %llu frames in %lf s", &n, &s) == 2)
+        at && std::sscanf(at, "window: %llu frames in %lf s", &n, &s) == 2) {
       seconds = s;
+      int w = 0, h = 0;
+      if (const char* view = std::strstr(at, ", view ");
+          view && std::sscanf(view, ", view %dx%d", &w, &h) == 2)
+        viewHeight = h;
+    }
   }
   pclose(pipe);
   return seconds;
@@ -130,11 +136,14 @@ void WindowFrames(benchmark::State& state, const std::string& args) {
   }
   double frameSeconds = 0;
   double load = 0;
+  double viewHeight = 0;
   for (auto _ : state) {
     load += LoadAverage();
     std::string output;
-    const auto warm = LoopSeconds(args, kWarmFrames, output);
-    const auto full = LoopSeconds(args, kWarmFrames + kFrames, output);
+    int warmHeight = 0, height = 0;
+    const auto warm = LoopSeconds(args, kWarmFrames, output, warmHeight);
+    const auto full = LoopSeconds(args, kWarmFrames + kFrames, output, height);
+    viewHeight += height;
     if (!warm || !full) {
       state.SkipWithError(("the window did not run: " + output).c_str());
       return;
@@ -145,6 +154,7 @@ void WindowFrames(benchmark::State& state, const std::string& args) {
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / frameSeconds);
   state.counters["load"] = benchmark::Counter(load / static_cast<double>(state.iterations()));
+  state.counters["view_height"] = benchmark::Counter(viewHeight / static_cast<double>(state.iterations()));
 }
 
 double MonotonicSeconds() {

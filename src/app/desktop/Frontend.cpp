@@ -59,11 +59,14 @@ bool Frontend::Init(std::string& error) {
   // The font texture now, not at the first frame: what only its building needs is freed before a scene
   // loads, so it never adds to the level's memory.
   fonts_.OfferStandIn();
-  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+  const bool made = ImGui_ImplOpenGL3_CreateDeviceObjects();
+  // Taken back whether or not the back end started: the stand-in must never reach the atlas's own frees.
+  const bool taken = fonts_.TakeTexture();
+  if (!made) {
     error = "the ImGui OpenGL 3 back end cannot build its shader or font texture";
     return false;
   }
-  if (!fonts_.TakeTexture()) {
+  if (!taken) {
     error = "the driver refuses the font texture";
     return false;
   }

@@ -93,6 +93,7 @@ struct SceneRenderer::Frame {
   bool shadows = false;
   bool surfaceDetail = false, clouds = false;
   float shadowOffset = 0.04f;  // metres the shadow lookup moves out along the normal
+  float shadowTexel = 0.04f;   // metres a shadow-map texel spans
   float shadowBias = 0.0001f;  // of the light box's depth range, which the map's depths span 0 to 1
   math::Mat4 lightViewProj{1};
   math::Vec3 fogColor{0};
@@ -424,6 +425,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
     const math::Mat4 lightView = glm::lookAt(math::Vec3(0), travel, up);
     math::Vec3 c = math::Vec3(lightView * math::Vec4(centre, 1));
     const float texel = 2 * radius / static_cast<float>(shadowSize_);
+    f.shadowTexel = texel;
     f.shadowOffset = 1.5f * texel;
     // A centimetre of depth (the box spans 6 × radius): the map holds only faces turned away from the
     // sun, so a lit face never meets its own depth and needs no more. A larger bias lifted the shadow of
@@ -623,8 +625,12 @@ void SceneRenderer::DrawShadowMap(engine::Engine& engine, const Frame& f) {
     const math::Mat4 model = r->transform().LocalToWorldMatrix();
     const float scale = std::max({glm::length(math::Vec3(model[0])), glm::length(math::Vec3(model[1])),
                                   glm::length(math::Vec3(model[2]))});
-    if (!SphereVisible(planes, math::Vec3(model[3]), BoundingRadius(r->mesh) * scale)) continue;
-    const GpuMesh& mesh = meshes_[static_cast<int>(r->mesh)];
+    const float radius = BoundingRadius(r->mesh) * scale;
+    if (!SphereVisible(planes, math::Vec3(model[3]), radius)) continue;
+    // What spans a few texels of the map casts the same shadow with the coarse version of its mesh: a
+    // person's limbs are a few texels wide, and the finer mesh is most of the shadow pass's vertices.
+    const bool coarse = 2 * radius < 24 * f.shadowTexel;
+    const GpuMesh& mesh = (coarse ? coarseMeshes_ : meshes_)[static_cast<int>(r->mesh)];
     glFrontFace(glm::determinant(model) < 0 ? GL_CW : GL_CCW);
     glUniformMatrix4fv(modelU, 1, GL_FALSE, glm::value_ptr(model));
     glBindVertexArray(mesh.vao.id());

@@ -107,6 +107,17 @@ float DistanceToSegment2(const Vec3& p, const Vec3& a, const Vec3& b) {
   return glm::dot(p - q, p - q);
 }
 
+// Whether the point moving `maxDistance` along the unit `direction` from `origin` passes farther than
+// `reach` from `center` all the way: then it enters nothing that lies within `reach` of `center`. The
+// slack keeps a contact the exact tests find at the very edge of that ball (rounding) from being missed.
+bool PassesClear(const Vec3& origin, const Vec3& direction, float maxDistance, const Vec3& center,
+                 float reach) {
+  if (!std::isfinite(maxDistance)) return false;
+  const float slack = 1e-3f * (reach + maxDistance) + 1e-4f;
+  const float r = reach + slack;
+  return DistanceToSegment2(center, origin, origin + direction * maxDistance) > r * r;
+}
+
 // The parameters (0..1) of the closest points of segments p1-q1 and p2-q2.
 void ClosestOnSegments(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, float& s, float& t) {
   constexpr float kTiny = 1e-12f;
@@ -174,6 +185,11 @@ std::optional<PlacedShape::Hit> PlacedShape::UprightCapsuleCastApart(const Vec3&
   // The upright capsule's centre meets the parallelogram spanned by both segments, rounded by both radii:
   // through one of its two faces, or through one of the capsules around its four edges.
   const float grownRadius = radius + capsuleRadius;
+  // Every point of the rounded parallelogram lies within this of its centre; in a crowd most of what a
+  // sweep is tested against lies beyond that.
+  if (PassesClear(origin, direction, maxDistance, center,
+                  grownRadius + std::abs(segmentHalf) + std::abs(halfSegment)))
+    return std::nullopt;
   const Vec3 e1(0, segmentHalf, 0);
   const Vec3 e2 = axes[1] * halfSegment;
   const float g11 = glm::dot(e1, e1);
@@ -248,6 +264,10 @@ std::optional<PlacedShape::Hit> PlacedShape::Raycast(const Vec3& origin, const V
 
 std::optional<PlacedShape::Hit> PlacedShape::SphereCast(const Vec3& origin, float sphereRadius,
                                                         const Vec3& direction, float maxDistance) const {
+  // Nothing of a sphere or a capsule lies beyond its radius and half segment from its centre.
+  if (kind != ShapeKind::kBox &&
+      PassesClear(origin, direction, maxDistance, center, radius + sphereRadius + std::abs(halfSegment)))
+    return std::nullopt;
   // A sphere already touching the shape at the start does not hit it.
   if (OverlapsSphere(origin, sphereRadius)) return std::nullopt;
   std::optional<LocalHit> h;

@@ -217,5 +217,50 @@ TEST(PlacedShape, UprightCapsuleMeetsLeaningCapsulesExactly) {
                    .UprightCapsuleCast({0.2f, 1, 0}, kHalf, kRadius, {1, 0, 0}, 5));
 }
 
+// A sweep that ends at the very contact still makes it, one that stops short does not: also where the
+// contact is the part of the shape farthest from its centre (a cap's tip, a corner of the rounded
+// parallelogram).
+TEST(PlacedShape, SweepsEndingAtTheContactStillMakeIt) {
+  constexpr float kHalf = 0.45f;
+  constexpr float kRadius = 0.3f;
+  struct Case {
+    const char* name;
+    PlacedShape shape;
+    Vec3 origin;
+    Vec3 direction;
+    bool upright;  // the upright capsule's cast (else a sphere cast of kRadius)
+  } cases[] = {
+      {"sphere", Sphere(0.5f, {0, 0, 0}), {-3, 0, 0}, {1, 0, 0}, false},
+      {"capsule tip on", Capsule(0.2f, 0.8f, {0, 0, 0}), {0, 4, 0}, {0, -1, 0}, false},
+      {"capsule tip, slanted",
+       Capsule(0.2f, 0.8f, {0, 0, 0}, math::Euler(0, 0, 35)),
+       {-3, -2, 0.1f},
+       glm::normalize(Vec3(1, 0.6f, 0)),
+       false},
+      {"leaning, end on",
+       Capsule(0.2f, 0.8f, {0, 0, 0}, math::Euler(0, 0, 90)),
+       {-3, 0.5f, 0},
+       {1, 0, 0},
+       true},
+      {"leaning, corner",
+       Capsule(0.25f, 0.6f, {1, 0.5f, 1}, math::Euler(40, 20, 25)),
+       {-2, 2.2f, -1.5f},
+       glm::normalize(Vec3(1, -0.4f, 0.8f)),
+       true},
+  };
+  for (const Case& c : cases) {
+    auto cast = [&](float reach) {
+      return c.upright ? c.shape.UprightCapsuleCast(c.origin, kHalf, kRadius, c.direction, reach)
+                       : c.shape.SphereCast(c.origin, kRadius, c.direction, reach);
+    };
+    const auto far = cast(10);
+    ASSERT_TRUE(far) << c.name;
+    const auto just = cast(far->distance);
+    ASSERT_TRUE(just) << c.name;
+    EXPECT_EQ(just->distance, far->distance) << c.name;
+    EXPECT_FALSE(cast(far->distance - 1e-3f)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace physics

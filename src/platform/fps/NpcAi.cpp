@@ -295,7 +295,8 @@ bool NpcAi::CanSeeTarget() const {
                                                   .to = *point,
                                                   .layerMask = static_cast<physics::LayerMask>(sightMask),
                                                   .triggers = physics::QueryTriggerInteraction::kIgnore,
-                                                  .ignore = ignoreScratch_});
+                                                  .ignore = ignoreScratch_},
+                                                 sightMemo_);
   if (!hit) return true;
   const engine::GameObject& blocker = hit->gameObject();
   return &blocker == target.Get() || blocker.IsChildOf(*target.Get());

@@ -84,6 +84,7 @@
 #include "platform/math/Math.h"
 #include "platform/physics/BodyId.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/LineMemo.h"
 
 namespace anim {
 class Animator;
@@ -236,6 +237,8 @@ class NpcAi : public engine::Component {
 
   std::vector<engine::Ref<physics::Collider>> ownColliders_;  // gathered at activation
   mutable std::vector<physics::BodyId> ignoreScratch_;
+  // The last line of sight: standing in a fight, it asks the same one every frame.
+  mutable physics::LineMemo sightMemo_;
   int routeDirection_ = 1;
   double waitUntil_ = -1;
   double searchUntil_ = -1;

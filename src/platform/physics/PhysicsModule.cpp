@@ -454,6 +454,10 @@ std::optional<ColliderHit> PhysicsModule::Linecast(const LineQuery& query) {
   return ToHit(world_.Linecast(Resolved(query)));
 }
 
+std::optional<ColliderHit> PhysicsModule::Linecast(const LineQuery& query, LineMemo& memo) {
+  return ToHit(world_.Linecast(Resolved(query), memo));
+}
+
 std::optional<ColliderHit> PhysicsModule::Linecast(const math::Vec3& from, const math::Vec3& to,
                                                    LayerMask layerMask) {
   return Linecast(LineQuery{.from = from, .to = to, .layerMask = layerMask});

@@ -66,6 +66,8 @@ class PhysicsModule : public engine::Module {
   std::optional<ColliderHit> Linecast(const LineQuery& query);
   std::optional<ColliderHit> Linecast(const math::Vec3& from, const math::Vec3& to,
                                       LayerMask layerMask = kAllLayers);
+  // The same, remembered in `memo` (World::Linecast with a LineMemo) for a caller that asks it again.
+  std::optional<ColliderHit> Linecast(const LineQuery& query, LineMemo& memo);
   // Colliders touching or inside the sphere, in the world's order.
   std::vector<Collider*> OverlapSphere(const OverlapQuery& query);
   std::size_t OverlapSphere(const OverlapQuery& query, std::vector<Collider*>& out);

@@ -229,14 +229,14 @@ Vec3 World::Impl::PositionOf(const BodyRecord& r) const {
 
 void World::Impl::Unlink(BodyRecord& r) {
   if (!r.inWorld) return;
-  ++r.version;
+  Touch(r);
   world.removeRigidBody(r.rigid.get());
   r.inWorld = false;
 }
 
 void World::Impl::Link(BodyRecord& r) {
   if (r.inWorld || !r.alive || !r.desc.enabled) return;
-  ++r.version;
+  Touch(r);
   world.addRigidBody(r.rigid.get());
   r.inWorld = true;
 }
@@ -420,7 +420,7 @@ bool World::SetPose(BodyId id, const Vec3& position, const math::Quat& rotation)
   BodyRecord* r = m.Find(id);
   if (!r) return false;
   btTransform t = m.CenterTransform(*r, SanitizePosition(position), SanitizeRotation(rotation));
-  ++r->version;
+  m.Touch(*r);
   // Only a dynamic body can be woken by the move, so with none in the world the bounds are not needed.
   const bool mayWake = r->inWorld && !Dynamic(*r) && m.AnyDynamic();
   btVector3 oldMin, oldMax;
@@ -451,7 +451,7 @@ bool World::MoveKinematic(BodyId id, const Vec3& position, const math::Quat& rot
   if (!r) return false;
   if (r->desc.motion != Motion::kKinematic) return SetPose(id, position, rotation);
   // Only the current transform changes: the step derives the velocity from the interpolation transform.
-  ++r->version;
+  m.Touch(*r);
   r->rigid->setWorldTransform(m.CenterTransform(*r, SanitizePosition(position), SanitizeRotation(rotation)));
   if (r->inWorld) m.world.updateSingleAabb(r->rigid.get());
   return true;
@@ -538,15 +538,17 @@ bool World::IsEnabled(BodyId id) const {
 }
 
 bool World::SetLayer(BodyId id, int layer) {
-  BodyRecord* r = impl_->Find(id);
+  Impl& m = *impl_;
+  BodyRecord* r = m.Find(id);
   if (!r) return false;
   if (layer < 0 || layer >= kLayerCount) {
     Warn("layer " + std::to_string(layer) + " is out of range; layers are 0 to 31 (layer left at " +
          std::to_string(r->desc.layer) + ")");
     return false;
   }
+  m.Touch(*r);  // the layer it leaves
   r->desc.layer = layer;
-  ++r->version;
+  m.Touch(*r);
   return true;
 }
 
@@ -594,9 +596,11 @@ std::optional<Motion> World::GetMotion(BodyId id) const {
 }
 
 bool World::SetUserData(BodyId id, std::uint64_t userData) {
-  BodyRecord* r = impl_->Find(id);
+  Impl& m = *impl_;
+  BodyRecord* r = m.Find(id);
   if (!r) return false;
   r->desc.userData = userData;
+  m.Touch(*r);  // hits carry it
   return true;
 }
 
@@ -879,7 +883,21 @@ void World::Step(float dt) {
   Impl& m = *impl_;
   m.enters.clear();
   if (!(dt > 0) || !std::isfinite(dt)) return;
+  // The step moves the awake dynamic bodies without this class: their layers change with it. A body
+  // may fall asleep during the step (it moved) or be woken by a contact in it.
+  LayerMask moving = 0;
+  auto awake = [&m, &moving] {
+    if (!m.AnyDynamic()) return;
+    for (std::uint32_t slot : m.dynamics) {
+      const BodyRecord& r = m.bodies[slot];
+      if (r.inWorld && r.rigid->isActive()) moving |= LayerBit(r.desc.layer);
+    }
+  };
+  awake();
   m.world.stepSimulation(dt, 0, dt);
+  awake();
+  for (int layer = 0; layer < kLayerCount; ++layer)
+    if (moving & LayerBit(layer)) ++m.layerVersions[static_cast<std::size_t>(layer)];
   m.FindTriggerOverlaps();
 }
 

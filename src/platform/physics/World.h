@@ -26,6 +26,7 @@
 #include "platform/physics/BodyId.h"
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/LineMemo.h"
 #include "platform/physics/LineQuery.h"
 #include "platform/physics/MoveParams.h"
 #include "platform/physics/MoveResult.h"
@@ -166,6 +167,12 @@ class World {
   std::optional<RaycastHit> Linecast(const LineQuery& query) const;
   std::optional<RaycastHit> Linecast(const math::Vec3& from, const math::Vec3& to,
                                      LayerMask layerMask = kAllLayers) const;
+  // The same, answered from `memo` when it holds the same query and no body on the mask's layers has
+  // changed since; the answer is then the one a full cast would give.
+  std::optional<RaycastHit> Linecast(const LineQuery& query, LineMemo& memo) const;
+  // Grows whenever a body on one of the mask's layers changes in a way a query could see: placed,
+  // reshaped, relayered, enabled or disabled, made or destroyed, moved by a step.
+  std::uint64_t LayerStamp(LayerMask mask) const;
   // Bodies touching or inside the sphere, in slot order.
   std::vector<BodyId> OverlapSphere(const OverlapQuery& query) const;
   std::size_t OverlapSphere(const OverlapQuery& query, std::vector<BodyId>& out) const;

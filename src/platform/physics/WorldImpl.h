@@ -7,6 +7,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -108,6 +109,8 @@ struct World::Impl {
   std::vector<std::uint32_t> dynamics;
   bool dynamicsChanged = true;
   std::vector<std::uint32_t> freeSlots;
+  // Per layer, a count of the changes of its bodies that queries can see (World::LayerStamp()).
+  std::array<std::uint64_t, kLayerCount> layerVersions{};
   std::size_t liveCount = 0;
 
   // Trigger pairs overlapping after the last step, as sorted PairKey()s, and the enters of that step.
@@ -149,6 +152,11 @@ struct World::Impl {
     return (std::uint64_t{a} << 32) | b;
   }
   bool Ignoring(std::uint32_t a, std::uint32_t b) const;
+  // Records a change of the body's placement, shape, layer or membership of the world.
+  void Touch(BodyRecord& r) {
+    ++r.version;
+    ++layerVersions[static_cast<std::size_t>(r.desc.layer)];
+  }
 
   // Bullet-side state from the record: shape, mass, flags, gravity; the transform from a pose.
   void BuildShape(BodyRecord& r);

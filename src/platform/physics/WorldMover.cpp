@@ -491,7 +491,7 @@ std::optional<MoveResult> World::MoveCharacter(BodyId id, const Vec3& displaceme
   r->moverGrounded = grounded;
   result.position = m.PositionOf(*r);
   const bool still = t.getOrigin() == startOrigin;
-  if (!still) ++r->version;
+  if (!still) m.Touch(*r);
   rest.valid = near && still && grounded;
   if (rest.valid) {
     rest.origin = startOrigin;

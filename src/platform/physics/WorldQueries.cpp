@@ -182,6 +182,29 @@ std::optional<RaycastHit> World::Linecast(const LineQuery& query) const {
                   .ignore = query.ignore});
 }
 
+std::uint64_t World::LayerStamp(LayerMask mask) const {
+  // A sum of counts that only grow changes whenever one of them does.
+  std::uint64_t stamp = 0;
+  for (int layer = 0; layer < kLayerCount; ++layer)
+    if (mask & LayerBit(layer)) stamp += impl_->layerVersions[static_cast<std::size_t>(layer)];
+  return stamp;
+}
+
+std::optional<RaycastHit> World::Linecast(const LineQuery& query, LineMemo& memo) const {
+  const std::uint64_t stamp = LayerStamp(query.layerMask);
+  if (memo.valid_ && memo.stamp_ == stamp && memo.query_.from == query.from && memo.query_.to == query.to &&
+      memo.query_.layerMask == query.layerMask && memo.query_.triggers == query.triggers &&
+      std::equal(memo.ignore_.begin(), memo.ignore_.end(), query.ignore.begin(), query.ignore.end()))
+    return memo.hit_;
+  memo.hit_ = Linecast(query);
+  memo.query_ = query;
+  memo.query_.ignore = {};
+  memo.ignore_.assign(query.ignore.begin(), query.ignore.end());
+  memo.stamp_ = stamp;
+  memo.valid_ = true;
+  return memo.hit_;
+}
+
 std::optional<RaycastHit> World::Linecast(const Vec3& from, const Vec3& to, LayerMask layerMask) const {
   return Linecast(LineQuery{.from = from, .to = to, .layerMask = layerMask});
 }

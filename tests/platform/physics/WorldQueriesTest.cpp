@@ -157,6 +157,101 @@ TEST_F(WorldQueriesTest, SphereCastAndOverlap) {
   }
 }
 
+// A remembered line answers as a fresh cast would after every kind of change to a body it may meet.
+TEST(WorldQueries, RememberedLinesSeeEveryChangeOfTheirLayers) {
+  struct Bodies {
+    BodyId wall, breakable, disabled, enemy, faller;
+  };
+  auto build = [](World& world) {
+    Bodies b;
+    b.wall = world.CreateBody({.shape = Shape::Box({0.5f, 2, 2}), .position = {5.5f, 0, 0}, .userData = 100});
+    b.breakable =
+        world.CreateBody({.shape = Shape::Box({0.5f, 2, 2}), .position = {10.5f, 0, 0}, .layer = 1});
+    b.disabled =
+        world.CreateBody({.shape = Shape::Box({0.5f, 2, 2}), .position = {20.5f, 0, 0}, .enabled = false});
+    b.enemy = world.CreateBody({.shape = Shape::Sphere(0.5f), .position = {3, 0, 0}, .layer = 13});
+    // Above the line until steps let it fall.
+    b.faller =
+        world.CreateBody({.shape = Shape::Sphere(0.5f), .position = {2, 3, 0}, .motion = Motion::kDynamic});
+    return b;
+  };
+  const LineQuery sight{.from = {0, 0, 0}, .to = {30, 0, 0}, .layerMask = LayerBit(0) | LayerBit(1)};
+  struct Case {
+    const char* name;
+    void (*change)(World&, const Bodies&);
+  } cases[] = {
+      {"moved away",
+       [](World& w, const Bodies& b) {
+         w.SetPose(b.wall, {5.5f, 10, 0}, math::Identity());
+       }},
+      {"moved kinematically",
+       [](World& w, const Bodies& b) {
+         w.SetMotion(b.wall, Motion::kKinematic);
+         w.MoveKinematic(b.wall, {7.5f, 0, 0}, math::Identity());
+       }},
+      {"disabled", [](World& w, const Bodies& b) { w.SetEnabled(b.wall, false); }},
+      {"enabled",
+       [](World& w, const Bodies& b) {
+         w.SetEnabled(b.disabled, true);
+         w.DestroyBody(b.breakable);
+         w.SetEnabled(b.wall, false);
+       }},
+      {"destroyed", [](World& w, const Bodies& b) { w.DestroyBody(b.wall); }},
+      {"relayered out", [](World& w, const Bodies& b) { w.SetLayer(b.wall, 13); }},
+      {"relayered in", [](World& w, const Bodies& b) { w.SetLayer(b.enemy, 1); }},
+      {"reshaped",
+       [](World& w, const Bodies& b) {
+         w.SetShape(b.wall, Shape::Sphere(0.5f), {0, 1, 0});
+       }},
+      {"rescaled",
+       [](World& w, const Bodies& b) {
+         w.SetScale(b.wall, {2, 2, 2});
+       }},
+      {"made a trigger", [](World& w, const Bodies& b) { w.SetTrigger(b.wall, true); }},
+      {"relabelled", [](World& w, const Bodies& b) { w.SetUserData(b.wall, 7); }},
+      {"a body made",
+       [](World& w, const Bodies&) {
+         w.CreateBody({.shape = Shape::Sphere(1), .position = {2, 0, 0}});
+       }},
+      {"a falling body crosses it",
+       [](World& w, const Bodies&) {
+         for (int i = 0; i < 40; ++i)
+           w.Step(1.0f / 50);
+       }},
+  };
+  for (const Case& c : cases) {
+    World world;
+    const Bodies b = build(world);
+    LineMemo memo;
+    const std::optional<RaycastHit> before = world.Linecast(sight, memo);
+    ASSERT_TRUE(before) << c.name;
+    EXPECT_EQ(before->body, b.wall) << c.name;
+    c.change(world, b);
+    const std::optional<RaycastHit> fresh = world.Linecast(sight);
+    const std::optional<RaycastHit> remembered = world.Linecast(sight, memo);
+    ASSERT_EQ(fresh.has_value(), remembered.has_value()) << c.name;
+    if (!fresh) continue;
+    EXPECT_EQ(remembered->body, fresh->body) << c.name;
+    EXPECT_EQ(remembered->distance, fresh->distance) << c.name;
+    EXPECT_EQ(remembered->userData, fresh->userData) << c.name;
+    EXPECT_FALSE(remembered->body == before->body && remembered->distance == before->distance &&
+                 remembered->userData == before->userData)
+        << c.name << ": the change was meant to change the answer";
+  }
+
+  // What the line cannot meet leaves it remembered: another layer's body moving, a step with nothing
+  // awake.
+  World world;
+  const Bodies b = build(world);
+  LineMemo memo;
+  world.Linecast(sight, memo);
+  const std::uint64_t stamp = world.LayerStamp(sight.layerMask);
+  world.SetPose(b.enemy, {4, 0, 0}, math::Identity());
+  world.Sleep(b.faller);
+  world.Step(1.0f / 50);
+  EXPECT_EQ(world.LayerStamp(sight.layerMask), stamp);
+}
+
 TEST(WorldQueries, FarBodiesInALargeWorldAreFound) {
   World world;
   // Bodies spread over 200 m; a ray across the whole area must still find the far one.

@@ -145,7 +145,9 @@ TEST_F(WindowTest, SkyLitGroundShadowsEnemyAndHud) {
 }
 
 // The low quality level draws no shadow map and lights at the vertices; the medium one has the sun's
-// shadow again (on a smaller map). Both still light the ground and show the enemy.
+// shadow again (on a smaller map). Every level still lights the ground and shows the enemy, also the high
+// one with its view rendered lower (scaled up: the scene is drawn straight into the front end's image, which
+// then needs its depth buffer) or higher (the smoothing pass's image has the depth, the front end's none).
 TEST_F(WindowTest, TheQualityLevelDecidesTheSunsShadow) {
   const math::Vec3 box = fixture_.Position("Enemy");
   const math::Vec3 travel = fixture_.SunTravel();
@@ -155,10 +157,13 @@ TEST_F(WindowTest, TheQualityLevelDecidesTheSunsShadow) {
   struct Case {
     int quality;
     bool shadow;
+    int resolution = 0;  // the stored render height, 0: the window's
   };
-  for (const Case c : {Case{0, false}, Case{3, true}}) {
-    SCOPED_TRACE("quality " + std::to_string(c.quality));
-    const e2e::Picture p = Shoot({.extraArgs = {"--quality", std::to_string(c.quality)}});
+  for (const Case c :
+       {Case{0, false}, Case{3, true}, Case{5, true}, Case{5, true, 506}, Case{5, true, 1080}}) {
+    SCOPED_TRACE("quality " + std::to_string(c.quality) + ", render height " + std::to_string(c.resolution));
+    const e2e::Picture p = Shoot(
+        {.extraArgs = {"--quality", std::to_string(c.quality)}, .storeInts = {{"Resolution", c.resolution}}});
     ASSERT_EQ(p.width, kWidth);
     auto Around = [&](math::Vec2 at) {
       return p.Mean(static_cast<int>(at.x) - 2, static_cast<int>(at.y) - 2, static_cast<int>(at.x) + 3,
@@ -364,18 +369,20 @@ TEST_F(WindowTest, StoredResolutionAndQualityChangeTheRenderedView) {
 // message dialog says that no video paid ("No video found! Try again later.", with its OK button).
 TEST_F(WindowTest, ARewardedVideoCoversTheScreenAndItsCloseButtonEndsIt) {
   auto Click = [](int frame, int x, int y) {
-    return R"({"frame": )" + std::to_string(frame) + R"(, "mouse": "move", "at": [)" + std::to_string(x) + ", " +
-           std::to_string(y) + R"(]}, {"frame": )" + std::to_string(frame + 1) + R"(, "mouse": "down"}, {"frame": )" +
-           std::to_string(frame + 2) + R"(, "mouse": "up"})";
+    return R"({"frame": )" + std::to_string(frame) + R"(, "mouse": "move", "at": [)" + std::to_string(x) +
+           ", " + std::to_string(y) + R"(]}, {"frame": )" + std::to_string(frame + 1) +
+           R"(, "mouse": "down"}, {"frame": )" + std::to_string(frame + 2) + R"(, "mouse": "up"})";
   };
   const std::string toVideo = Click(10, 790, 34) + ", " + Click(16, 746, 460) + ", " + Click(22, 530, 430);
   // A fixed step: the video counts unscaled frame time, which a loaded machine would otherwise stretch.
   const std::vector<std::string> levelArgs = {"--story", "1", "--level", "1", "--dt", "0.0166667"};
-  const e2e::Picture playing = Shoot({.assets = LONGSHOT_ASSETS, .atFrame = 40,
+  const e2e::Picture playing = Shoot({.assets = LONGSHOT_ASSETS,
+                                      .atFrame = 40,
                                       .inputScript = R"({"events": [)" + toVideo + "]}",
                                       .extraArgs = levelArgs});
   const e2e::Picture closed =
-      Shoot({.assets = LONGSHOT_ASSETS, .atFrame = 60,
+      Shoot({.assets = LONGSHOT_ASSETS,
+             .atFrame = 60,
              .inputScript = R"({"events": [)" + toVideo + ", " + Click(40, 1166, 56) + "]}",
              .extraArgs = levelArgs});
   ASSERT_EQ(playing.width, kWidth);

@@ -111,7 +111,14 @@ void Frontend::Draw() {
   } else {
     renderScale_.Reset();
   }
-  const ViewTarget::Target target = view_.Begin(width, height, view);
+  int viewWidth = 0, viewHeight = 0;
+  ViewTarget::RenderSize(width, height, view.renderHeight, viewWidth, viewHeight);
+  const bool upscaled = viewWidth < width || viewHeight < height;
+  const bool smooths = scene_.Smooths(renderModule.quality, upscaled);
+  // A frame takes one of the two off-screen images for its view, never both: the one it does not use is
+  // given back before the other is made.
+  if (!smooths) scene_.ReleaseSmoothing();
+  const ViewTarget::Target target = view_.Begin(width, height, view, !smooths);
   // The last frame is still in the window's buffer, so this frame's view may be drawn first only off the
   // window.
   if (pending_ && !target.offscreen) ShowPending();

@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/Quality.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 
@@ -445,8 +446,7 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   // frame's framebuffer at the end (the UI is drawn over it there, already smooth). A post pass, not
   // multisampling: a software renderer shades every sample, which cost more than twice the frame.
   const GLint target = static_cast<GLint>(options.framebuffer);
-  const bool offscreen =
-      BindSceneTarget(width, height, module.quality.AntiAliasing() && !options.upscaled, target);
+  const bool offscreen = BindSceneTarget(width, height, Smooths(module.quality, options.upscaled), target);
   glViewport(0, 0, width, height);
   glClearColor(f.zenith.x, f.zenith.y, f.zenith.z, 1);
   glDepthMask(GL_TRUE);
@@ -479,12 +479,27 @@ void SceneRenderer::Draw(engine::Engine& engine, const render::Camera* camera, i
   if (offscreen) ResolveScene(width, height, target);
 }
 
+bool SceneRenderer::Smooths(const render::Quality& quality, bool upscaled) {
+  return quality.AntiAliasing() && !upscaled && !smoothingFailed_ && Built(fxaa_);
+}
+
+void SceneRenderer::ReleaseSmoothing() {
+  sceneFbo_.Reset();
+  sceneColor_.Reset();
+  sceneDepth_.Reset();
+  sceneWidth_ = sceneHeight_ = 0;
+  sceneComplete_ = false;
+}
+
 bool SceneRenderer::BindSceneTarget(int width, int height, bool wanted, GLint fallback) {
-  if (!wanted || !Built(fxaa_)) {
+  if (!wanted) {
+    // The view is scaled from an image of the front end's now, which a frame of this one's would double.
+    ReleaseSmoothing();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fallback));
     return false;
   }
   if (!sceneFbo_ || width != sceneWidth_ || height != sceneHeight_) {
+    ReleaseSmoothing();  // before the new one is made: the two never take memory together
     sceneFbo_ = MakeFramebuffer();
     sceneColor_ = MakeColorTarget(width, height);
     sceneDepth_ = MakeRenderbuffer();
@@ -497,9 +512,11 @@ bool SceneRenderer::BindSceneTarget(int width, int height, bool wanted, GLint fa
     sceneWidth_ = width;
     sceneHeight_ = height;
     sceneComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!sceneComplete_)
+    if (!sceneComplete_) {
       engine::Log::Warning(
           "the scene's offscreen framebuffer is incomplete: the scene is drawn without anti-aliasing");
+      smoothingFailed_ = true;  // from the next frame on the front end gives the view a depth buffer
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneComplete_ ? sceneFbo_.id() : static_cast<GLuint>(fallback));
   return sceneComplete_;

@@ -49,6 +49,7 @@ namespace render {
 class Camera;
 class Renderer;
 struct Material;
+struct Quality;
 }  // namespace render
 
 namespace desktop {
@@ -69,6 +70,12 @@ class SceneRenderer {
     // the edge-smoothing pass, whose effect would not show through it, is left out.
     bool upscaled = false;
   };
+  // Whether a view drawn at `quality` (scaled up afterwards when `upscaled`) goes through the
+  // edge-smoothing pass: then the scene is drawn into an image of its own, and the framebuffer it is
+  // given takes only the pass's colour (needs no depth buffer).
+  bool Smooths(const render::Quality& quality, bool upscaled);
+  // Gives back the smoothing pass's image when frames no longer smooth (a frame that does makes it anew).
+  void ReleaseSmoothing();
   // Draws `camera`'s view into Options::framebuffer of `width` × `height` pixels. Without a camera it
   // clears to dark grey.
   void Draw(engine::Engine& engine, const render::Camera* camera, int width, int height, Options options);
@@ -206,6 +213,7 @@ class SceneRenderer {
   GlRenderbuffer sceneDepth_;
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool sceneComplete_ = false;
+  bool smoothingFailed_ = false;  // the driver refused the smoothing pass's image
   GlVertexArray spriteVao_;
   GlBuffer spriteBuffer_;
   std::size_t spriteCapacity_ = 0;  // vertices the GPU buffer holds

@@ -166,7 +166,11 @@ void main() {
   float f = uFogDensity * distance;
   float fog = max((1.0 - exp(-f * f)) * uHaze, smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
   float alpha = uColor.a;
+#if UNLIT
+  // Only flashes are drawn as soft quads: the lit variants' pixels do not pay for the glow's edge (nor
+  // interpolate its coordinates).
   if (uSoftQuad) alpha *= 1.0 - smoothstep(0.15, 0.5, length(vLocal));
+#endif
   fragColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";

@@ -72,11 +72,13 @@ void ViewTarget::RenderSize(int windowWidth, int windowHeight, int renderHeight,
   height = std::max(height, 1);
 }
 
-ViewTarget::Target ViewTarget::Begin(int windowWidth, int windowHeight, const render::ViewOptions& options) {
+ViewTarget::Target ViewTarget::Begin(int windowWidth, int windowHeight, const render::ViewOptions& options,
+                                     bool depth) {
   Target t;
   RenderSize(windowWidth, windowHeight, options.renderHeight, t.width, t.height);
   const bool scaled = t.height != windowHeight || t.width != windowWidth;
-  if ((!scaled && !options.Graded()) || failed_ || !Allocate(t.width, t.height)) {
+  if ((!scaled && !options.Graded()) || failed_ || !Allocate(t.width, t.height, depth)) {
+    Release();
     return {.framebuffer = 0, .width = windowWidth, .height = windowHeight, .offscreen = false};
   }
   t.framebuffer = fbo_.id();
@@ -84,20 +86,21 @@ ViewTarget::Target ViewTarget::Begin(int windowWidth, int windowHeight, const re
   return t;
 }
 
-bool ViewTarget::Allocate(int width, int height) {
-  if (fbo_ && width == width_ && height == height_) return true;
+bool ViewTarget::Allocate(int width, int height, bool depth) {
+  if (fbo_ && width == width_ && height == height_ && depth == hasDepth_) return true;
+  // The old image goes before the new one is made: the two never take memory together.
+  Release();
   color_ = MakeColorTarget(width, height);
-  depth_ = MakeTexture();
-  glBindTexture(GL_TEXTURE_2D, depth_.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  if (depth) {
+    depth_ = MakeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  }
   fbo_ = MakeFramebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.id(), 0);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_.id(), 0);
+  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.id());
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -110,7 +113,17 @@ bool ViewTarget::Allocate(int width, int height) {
   }
   width_ = width;
   height_ = height;
+  hasDepth_ = depth;
   return true;
+}
+
+void ViewTarget::Release() {
+  if (!fbo_ && !color_) return;
+  fbo_.Reset();
+  color_.Reset();
+  depth_.Reset();
+  width_ = height_ = 0;
+  hasDepth_ = false;
 }
 
 void ViewTarget::Present(int windowWidth, int windowHeight, const render::ViewOptions& options) {

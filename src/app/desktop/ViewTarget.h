@@ -30,11 +30,15 @@ class ViewTarget {
   // The size the 3D view is rendered at for a window of `windowWidth` × `windowHeight`: the asked height
   // (the window's when 0) and the window's aspect.
   static void RenderSize(int windowWidth, int windowHeight, int renderHeight, int& width, int& height);
-  Target Begin(int windowWidth, int windowHeight, const render::ViewOptions& options);
+  // `depth`: the scene is drawn straight into the image (not through a pass of its own that writes only
+  // colour here), so the image needs a depth buffer. A frame that draws into the window gives the image's
+  // memory back.
+  Target Begin(int windowWidth, int windowHeight, const render::ViewOptions& options, bool depth);
   void Present(int windowWidth, int windowHeight, const render::ViewOptions& options);
 
  private:
-  bool Allocate(int width, int height);
+  bool Allocate(int width, int height, bool depth);
+  void Release();
 
   GlProgram present_, copy_;  // graded, and a plain copy
   GLint gradingUniform_ = -1;
@@ -42,8 +46,10 @@ class ViewTarget {
   GLint imageUniform_ = -1;
   GlVertexArray vao_;
   GlFramebuffer fbo_;
-  GlTexture color_, depth_;
+  GlTexture color_;
+  GlRenderbuffer depth_;  // only while the scene is drawn straight into the image
   int width_ = 0, height_ = 0;
+  bool hasDepth_ = false;
   bool failed_ = false;  // the driver refused the image: draw straight into the window from then on
 };
 

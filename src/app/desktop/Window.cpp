@@ -15,12 +15,20 @@ constexpr bool kBrowserPaced = false;
 #endif
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+bool Window::StartVideo(std::string& error) {
+  constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  // Once only: each start counts, and the window's end stops the systems once.
+  if (SDL_WasInit(kSystems) == kSystems) return true;
+  if (SDL_InitSubSystem(kSystems) != 0) {
     error = std::string("no display for a window (") + SDL_GetError() +
             "); set DISPLAY, or play headless with --headless --scenario FILE";
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  if (!StartVideo(error)) return nullptr;
   auto window = std::make_unique<Window>(Key{});
 #ifdef __EMSCRIPTEN__
   // A browser offers WebGL2, which is OpenGL ES 3.0.

@@ -18,6 +18,12 @@ struct WindowOptions {
 
 class Window {
  public:
+  // Starts SDL's video and events (Open does it too when nothing did); false with `error` set when there
+  // is no display. Starting video can fork a helper (D-Bus's session bus launcher, where no bus is set), so
+  // it is done while the process has one thread: a child forked while another thread holds a lock the
+  // child needs before its exec (a sanitizer's allocator, say) never gets there, and the start waits on
+  // it for ever.
+  static bool StartVideo(std::string& error);
   // Opens the window and its GL context; nullptr with `error` set (SDL's reason and the way out) when
   // there is no display or no GL 3.3.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);

@@ -303,6 +303,14 @@ std::optional<int> Loop::Start() {
     script = std::move(loaded.script);
   }
 
+  // Before any second thread: starting SDL's video may fork (see Window::StartVideo).
+  SdlInput::SetHints();
+  std::string error;
+  if (!Window::StartVideo(error)) {
+    engine::Log::Error("longshot: " + error);
+    return 1;
+  }
+
   // Opening the window (most of it the GL driver's own start) takes longest; the game's start and the
   // fonts' atlas, which need no window, are made meanwhile on threads of their own.
   auto fonts = Beside([] {
@@ -312,14 +320,12 @@ std::optional<int> Loop::Start() {
   });
   auto game = Beside([this] { return StartGame(); });
 
-  SdlInput::SetHints();
   WindowOptions options;
   if (cl.size) {
     options.width = cl.size->first;
     options.height = cl.size->second;
   }
   options.fullscreen = cl.fullscreen;
-  std::string error;
   window = Window::Open(options, error);
   if (!window) {
     engine::Log::Error("longshot: " + error);

@@ -19,8 +19,10 @@ struct Quality {
   // of pixels, so the low level gives up what costs per pixel: the sun's shadow map and per-pixel
   // lighting (surfaces are lit at their vertices instead).
   //
-  // The side of the sun's shadow map in texels; 0: no shadows.
-  int ShadowMapSize() const { return level >= kHigh ? 2048 : level >= kMedium ? 1024 : 0; }
+  // The side of the sun's shadow map in texels; 0: no shadows. The high level's map has half the texels of
+  // a 2048 one: its filtered edges look the same at a phone's resolutions, and it takes 4 MB less memory
+  // and half the shadow pass's fill.
+  int ShadowMapSize() const { return level >= kHigh ? 1448 : level >= kMedium ? 1024 : 0; }
   bool Shadows() const { return ShadowMapSize() > 0; }
   // Filtered shadow-map lookups per pixel (each one a 2 x 2 percentage-closer filter): 2 soften the edges
   // (a pixel takes one diagonal of a four-lookup kernel, its neighbours the other: the same soft edge at

@@ -142,17 +142,16 @@ bool SceneRenderer::LitProgram::Build(const char* name, const char* vertexSource
   return true;
 }
 
-SceneRenderer::LitProgram* SceneRenderer::BuiltLit(bool perPixel, int shadowTaps, int surface, bool unlit) {
+SceneRenderer::LitProgram* SceneRenderer::BuiltLit(bool perPixel, int shadowTaps, int surface) {
   const int taps = std::clamp(shadowTaps, 0, 2);
   if (!perPixel) surface = std::min(surface, 1);
-  const std::size_t index =
-      perPixel ? static_cast<std::size_t>(kVertexLitVariants + (taps * 3 + surface) * 2 + (unlit ? 1 : 0))
-               : static_cast<std::size_t>(surface);
+  const std::size_t index = perPixel ? static_cast<std::size_t>(kVertexLitVariants + taps * 3 + surface)
+                                     : static_cast<std::size_t>(surface);
   LitProgram& lit = lit_[index];
   if (!lit.tried) {
     std::string error;
-    const std::string defines = "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SURFACE " +
-                                std::to_string(surface) + "\n#define UNLIT " + (unlit ? "1" : "0") + "\n";
+    const std::string defines =
+        "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SURFACE " + std::to_string(surface) + "\n";
     const bool built = perPixel ? lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error, defines)
                                 : lit.Build("vertex-lit", shaders::kVertexLitVertex,
                                             shaders::kVertexLitFragment, error, defines);
@@ -166,16 +165,19 @@ SceneRenderer::LitProgram* SceneRenderer::BuiltLit(bool perPixel, int shadowTaps
 SceneRenderer::LitProgram& SceneRenderer::UseLit(const Item& item) {
   const LitChoice& c = litChoice_;
   const int surface = item.surface < 0 ? 0 : c.surfaceDetail ? 2 : 1;
+  // A flash takes no light, so per-pixel lighting would give it the same pixels as the vertex-lit program
+  // (built at Init()): one lit variant fewer for the driver to compile, in the middle of play, at the first
+  // shot.
   const bool unlit = item.material->blend == render::BlendMode::Additive;
   LitProgram* lit = nullptr;
-  if (c.perPixel) {
+  if (c.perPixel && !unlit) {
     // Simpler and simpler: without the detail, without the surface, without shadows, then vertex lit.
-    lit = BuiltLit(true, c.shadowTaps, surface, unlit);
-    if (!lit && surface == 2) lit = BuiltLit(true, c.shadowTaps, 1, unlit);
-    if (!lit) lit = BuiltLit(true, c.shadowTaps, 0, unlit);
-    if (!lit) lit = BuiltLit(true, 0, 0, unlit);
+    lit = BuiltLit(true, c.shadowTaps, surface);
+    if (!lit && surface == 2) lit = BuiltLit(true, c.shadowTaps, 1);
+    if (!lit) lit = BuiltLit(true, c.shadowTaps, 0);
+    if (!lit) lit = BuiltLit(true, 0, 0);
   }
-  if (!lit) lit = BuiltLit(false, 0, surface, false);
+  if (!lit) lit = BuiltLit(false, 0, surface);
   if (!lit) lit = &lit_[0];  // built at Init()
   if (lit != current_) {
     lit->program.Use();
@@ -198,11 +200,27 @@ bool SceneRenderer::Init(std::string& error) {
   emptyVao_ = MakeVertexArray();
   shadowFbo_ = MakeFramebuffer();
 
-  // The surfaces' layers are painted the first time a material names them (PrepareSurfaces).
+  // The surfaces' layers are painted the first time a material names them (PrepareSurfaces), with their
+  // mipmaps.
   surfaces_ = MakeTexture();
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceSize, kSurfaceSize, kSurfaceCount, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
+  int levels = 0;
+  for (int size = kSurfaceSize; size >= 1; size /= 2)
+    ++levels;
+    // The whole chain in one allocation where the driver can: level by level, a driver may hold each level
+    // apart until the first draw, then copy them together.
+#ifdef __EMSCRIPTEN__
+  const bool storage = true;  // core in OpenGL ES 3.0
+#else
+  const bool storage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+#endif
+  if (storage) {
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, kSurfaceSize, kSurfaceSize, kSurfaceCount);
+  } else {
+    for (int level = 0, size = kSurfaceSize; size >= 1; ++level, size /= 2)
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, kSurfaceCount, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+  }
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -563,19 +581,28 @@ int SceneRenderer::SurfaceLayer(const render::Material& m) {
 }
 
 void SceneRenderer::PrepareSurfaces() {
-  bool painted = false;
+  bool bound = false;
   for (const auto* list : {&opaque_, &blended_, &viewOpaque_, &viewBlended_})
     for (const Item& item : *list) {
       if (item.surface < 0 || surfaceBuilt_[static_cast<std::size_t>(item.surface)]) continue;
       surfaceBuilt_[static_cast<std::size_t>(item.surface)] = true;
-      const std::vector<std::uint8_t> texels = PaintSurface(static_cast<Surface>(item.surface), kSurfaceSize);
-      glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
-      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, item.surface, kSurfaceSize, kSurfaceSize, 1, GL_RGBA,
-                      GL_UNSIGNED_BYTE, texels.data());
-      painted = true;
+      if (!bound) {
+        glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
+        bound = true;
+      }
+      // The mipmaps are halved here rather than by glGenerateMipmap: a software renderer would draw them
+      // with a program of its own, compiled (megabytes of it kept) just for that, and redo every layer
+      // each time a new surface appears.
+      std::vector<std::uint8_t> texels = PaintSurface(static_cast<Surface>(item.surface), kSurfaceSize);
+      for (int level = 0, size = kSurfaceSize;; ++level) {
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, item.surface, size, size, 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, texels.data());
+        if (size == 1) break;
+        texels = HalveTexels(texels, size);
+        size /= 2;
+      }
     }
-  if (painted) {
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  if (bound) {
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   }
 }

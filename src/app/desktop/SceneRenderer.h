@@ -149,7 +149,7 @@ class SceneRenderer {
   // The lit program variant for `item` (built when first needed), in use and holding the frame's
   // uniforms; a variant the driver refuses falls back to a simpler one (logged once).
   LitProgram& UseLit(const Item& item);
-  LitProgram* BuiltLit(bool perPixel, int shadowTaps, int surface, bool unlit);
+  LitProgram* BuiltLit(bool perPixel, int shadowTaps, int surface);
   void SetLitFrame(LitProgram& program, const Frame& frame);
   // Which of the frame's lights reach each item: a light lights nothing beyond its range, so a pixel
   // shades only the lights that can reach it (most of a level's surfaces none).
@@ -182,10 +182,10 @@ class SceneRenderer {
   // Paints the layers of surfaces this frame draws for the first time.
   void PrepareSurfaces();
 
-  // Vertex-lit variants (plain, surface), then per-pixel ones by shadow taps (0, 1, 2), surface (plain,
-  // surface, surface with detail) and unlit.
+  // Vertex-lit variants (plain, surface), then per-pixel ones by shadow taps (0, 1, 2) and surface (plain,
+  // surface, surface with detail).
   static constexpr int kVertexLitVariants = 2;
-  std::array<LitProgram, kVertexLitVariants + 3 * 3 * 2> lit_;
+  std::array<LitProgram, kVertexLitVariants + 3 * 3> lit_;
   LitChoice litChoice_;
   LitProgram* current_ = nullptr;  // the lit program in use, nullptr after another program was
   int frameCount_ = 0;

@@ -9,9 +9,10 @@ namespace desktop::shaders {
 // quarter of the far clip distance so that nothing pops at the far plane.
 //
 // Built in variants (defines put after the version line, see GlProgram::Build): SHADOW_TAPS 0 (no shadow
-// map), 1 or 2; SURFACE 0 (a plain colour), 1 (a surface) or 2 (a surface with its coarse detail lookup);
-// UNLIT 1 for flashes. A software renderer shades both sides of a branch on a uniform, so what a variant
-// leaves out is what its pixels no longer pay for.
+// map), 1 or 2; SURFACE 0 (a plain colour), 1 (a surface) or 2 (a surface with its coarse detail lookup).
+// A software renderer shades both sides of a branch on a uniform, so what a variant leaves out is what its
+// pixels no longer pay for. Flashes take no light: they are drawn with the vertex-lit program at every
+// quality level, which gives the same pixels without a lit variant of their own to compile.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,11 +25,9 @@ uniform float uShadowOffset;  // metres
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLight;
-out vec2 vLocal;
 out vec3 vSurface;
 out vec3 vSurfaceNormal;
 void main() {
-  vLocal = aPosition.xy;
   vSurface = aPosition * uModelScale;
   vSurfaceNormal = aNormal;
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -48,20 +47,15 @@ inline constexpr const char* kLitFragment = R"(#version 330 core
 #ifndef SURFACE
 #define SURFACE 1
 #endif
-#ifndef UNLIT
-#define UNLIT 0
-#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
-in vec2 vLocal;
 in vec3 vSurface;
 in vec3 vSurfaceNormal;
 uniform vec4 uColor;
 uniform sampler2DArray uSurfaces;
 uniform int uSurfaceLayer;
 uniform float uSurfaceScale;   // tiles per metre
-uniform bool uSoftQuad;  // a flash on a quad: a round glow fading out toward the quad's edge
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;  // toward the sun
 uniform vec3 uSunColor;      // colour times intensity; black without a sun
@@ -124,7 +118,6 @@ void main() {
   vec3 color = uColor.rgb * Surface();
   vec3 toEye = uCameraPosition - vWorld;
   float distance = length(toEye);
-#if !UNLIT
   {
     vec3 n = normalize(vNormal);
     vec3 v = toEye / max(distance, 1e-4);
@@ -162,16 +155,9 @@ void main() {
     }
     color = color * light + specular;
   }
-#endif
   float f = uFogDensity * distance;
   float fog = max((1.0 - exp(-f * f)) * uHaze, smoothstep(uFarFade.x, uFarFade.y, dot(-toEye, uCameraForward)));
-  float alpha = uColor.a;
-#if UNLIT
-  // Only flashes are drawn as soft quads: the lit variants' pixels do not pay for the glow's edge (nor
-  // interpolate its coordinates).
-  if (uSoftQuad) alpha *= 1.0 - smoothstep(0.15, 0.5, length(vLocal));
-#endif
-  fragColor = vec4(mix(color, uFogColor, fog), alpha);
+  fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
 }
 )";
 

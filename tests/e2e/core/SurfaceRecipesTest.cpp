@@ -72,6 +72,55 @@ TEST(SurfaceRecipesTest, EverySurfaceKeepsTheColourHasStructureAndTilesWithoutAS
   EXPECT_FALSE(desktop::SurfaceByName("marble"));
 }
 
+// A mipmap level is the rounded mean of the 2 x 2 texels under each of its own, channel by channel: the
+// right rows and columns (not a neighbour block's), every channel its own, halves rounded up.
+TEST(SurfaceRecipesTest, HalvingAveragesEachTwoByTwoBlockPerChannel) {
+  // A 4 x 4 tile: block (bx, by) holds the four RGBA texels given for it, row by row.
+  struct Block {
+    int bx, by;
+    std::uint8_t texels[4][4];
+    std::uint8_t expected[4];
+  };
+  const Block blocks[] = {
+      {0, 0, {{1, 0, 0, 255}, {1, 0, 0, 255}, {1, 0, 0, 255}, {2, 0, 0, 255}}, {1, 0, 0, 255}},
+      {1, 0, {{1, 9, 0, 0}, {2, 9, 0, 0}, {2, 9, 0, 0}, {2, 9, 0, 4}}, {2, 9, 0, 1}},
+      {0, 1, {{0, 255, 7, 0}, {0, 255, 7, 0}, {255, 0, 7, 0}, {255, 0, 7, 0}}, {128, 128, 7, 0}},
+      {1,
+       1,
+       {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 254}},
+       {255, 255, 255, 255}},
+  };
+  std::vector<std::uint8_t> tile(4 * 4 * 4);
+  for (const Block& b : blocks)
+    for (int i = 0; i < 4; ++i) {
+      const int x = b.bx * 2 + i % 2, y = b.by * 2 + i / 2;
+      std::copy(b.texels[i], b.texels[i] + 4, tile.begin() + (y * 4 + x) * 4);
+    }
+  const std::vector<std::uint8_t> half = desktop::HalveTexels(tile, 4);
+  ASSERT_EQ(half.size(), 2u * 2 * 4);
+  for (const Block& b : blocks)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(half[static_cast<std::size_t>((b.by * 2 + b.bx) * 4 + c)], b.expected[c])
+          << "block " << b.bx << "," << b.by << " channel " << c;
+}
+
+// Halved all the way down, a surface keeps its mean: in the distance a wall still reads as the colour its
+// designer picked.
+TEST(SurfaceRecipesTest, ASurfacesMipmapsKeepItsMeanDownToOneTexel) {
+  for (const char* name : kNames) {
+    SCOPED_TRACE(name);
+    std::vector<std::uint8_t> texels = desktop::PaintSurface(*desktop::SurfaceByName(name), kSize);
+    double mean[4] = {};
+    for (std::size_t i = 0; i < texels.size(); ++i)
+      mean[i % 4] += texels[i] / double(kSize * kSize);
+    for (int size = kSize; size > 1; size /= 2)
+      texels = desktop::HalveTexels(texels, size);
+    ASSERT_EQ(texels.size(), 4u);
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(texels[static_cast<std::size_t>(c)], mean[c], 4.0) << "channel " << c;
+  }
+}
+
 // Every surface the game's content names has a recipe (an unknown one would be drawn plain, with a
 // warning at run time).
 TEST(SurfaceRecipesTest, EveryTextureTheContentNamesHasARecipe) {

@@ -202,6 +202,19 @@ float SurfaceTileMetres(Surface surface) {
   return RecipeOf(surface).metres;
 }
 
+std::vector<std::uint8_t> HalveTexels(const std::vector<std::uint8_t>& texels, int size) {
+  const auto n = static_cast<std::size_t>(size), half = n / 2;
+  std::vector<std::uint8_t> out(half * half * 4);
+  for (std::size_t y = 0; y < half; ++y)
+    for (std::size_t x = 0; x < half; ++x)
+      for (std::size_t c = 0; c < 4; ++c) {
+        const std::size_t at = ((2 * y) * n + 2 * x) * 4 + c;
+        const unsigned sum = texels[at] + texels[at + 4] + texels[at + n * 4] + texels[at + n * 4 + 4];
+        out[(y * half + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+  return out;
+}
+
 std::vector<std::uint8_t> PaintSurface(Surface surface, int size) {
   const Recipe& recipe = RecipeOf(surface);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);

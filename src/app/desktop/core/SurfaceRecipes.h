@@ -23,5 +23,8 @@ float SurfaceTileMetres(Surface surface);
 // The tile as `size` × `size` RGBA8 texels (rows top to bottom). `size` is a power of two, at least 16.
 // The same call always paints the same tile.
 std::vector<std::uint8_t> PaintSurface(Surface surface, int size);
+// The next smaller mipmap level of `size` × `size` RGBA8 texels (`size` a power of two above 1): each texel
+// the rounded mean of the 2 × 2 it covers, as a bilinear fetch halfway between them gives.
+std::vector<std::uint8_t> HalveTexels(const std::vector<std::uint8_t>& texels, int size);
 
 }  // namespace desktop

@@ -200,35 +200,8 @@ bool SceneRenderer::Init(std::string& error) {
   emptyVao_ = MakeVertexArray();
   shadowFbo_ = MakeFramebuffer();
 
-  // The surfaces' layers are painted the first time a material names them (PrepareSurfaces), with their
-  // mipmaps.
-  surfaces_ = MakeTexture();
-  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
-  int levels = 0;
-  for (int size = kSurfaceSize; size >= 1; size /= 2)
-    ++levels;
-    // The whole chain in one allocation where the driver can: level by level, a driver may hold each level
-    // apart until the first draw, then copy them together.
-#ifdef __EMSCRIPTEN__
-  const bool storage = true;  // core in OpenGL ES 3.0
-#else
-  const bool storage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
-#endif
-  if (storage) {
-    glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, kSurfaceSize, kSurfaceSize, kSurfaceCount);
-  } else {
-    for (int level = 0, size = kSurfaceSize; size >= 1; ++level, size /= 2)
-      glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, kSurfaceCount, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, nullptr);
-  }
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  // Walls and roads are mostly seen at a slant: anisotropic filtering keeps them sharp into the distance.
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-  }
-  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  // The surfaces' array is made the first time a frame draws a surface (PrepareSurfaces): the low
+  // quality level draws none and keeps the memory.
   surfaceBuilt_.fill(false);
 
   spriteVao_ = MakeVertexArray();
@@ -580,6 +553,35 @@ int SceneRenderer::SurfaceLayer(const render::Material& m) {
   return -1;
 }
 
+void SceneRenderer::MakeSurfaces() {
+  surfaces_ = MakeTexture();
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
+  // The whole chain in one allocation where the driver can: level by level, a driver may hold each level
+  // apart until the first draw, then copy them together.
+  int levels = 0;
+  for (int size = kSurfaceSize; size >= 1; size /= 2)
+    ++levels;
+#ifdef __EMSCRIPTEN__
+  const bool storage = true;  // core in OpenGL ES 3.0
+#else
+  const bool storage = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+#endif
+  if (storage) {
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, kSurfaceSize, kSurfaceSize, kSurfaceCount);
+  } else {
+    for (int level = 0, size = kSurfaceSize; size >= 1; ++level, size /= 2)
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, kSurfaceCount, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+  }
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Walls and roads are mostly seen at a slant: anisotropic filtering keeps them sharp into the distance.
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+  }
+}
+
 void SceneRenderer::PrepareSurfaces() {
   bool bound = false;
   for (const auto* list : {&opaque_, &blended_, &viewOpaque_, &viewBlended_})
@@ -587,6 +589,7 @@ void SceneRenderer::PrepareSurfaces() {
       if (item.surface < 0 || surfaceBuilt_[static_cast<std::size_t>(item.surface)]) continue;
       surfaceBuilt_[static_cast<std::size_t>(item.surface)] = true;
       if (!bound) {
+        if (!surfaces_) MakeSurfaces();  // leaves it bound
         glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.id());
         bound = true;
       }
@@ -602,9 +605,7 @@ void SceneRenderer::PrepareSurfaces() {
         size /= 2;
       }
     }
-  if (bound) {
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-  }
+  if (bound) glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
 bool SceneRenderer::EnsureShadowMap(int size) {

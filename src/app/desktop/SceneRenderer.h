@@ -179,8 +179,10 @@ class SceneRenderer {
   // Whether `lazy` is built, building it on the first call (a refusal is logged once).
   bool Built(LazyProgram& lazy);
   int SurfaceLayer(const render::Material& material);
-  // Paints the layers of surfaces this frame draws for the first time.
+  // Paints the layers of surfaces this frame draws for the first time (with their mipmaps).
   void PrepareSurfaces();
+  // The surfaces' array, every layer and level allocated, bound.
+  void MakeSurfaces();
 
   // Vertex-lit variants (plain, surface), then per-pixel ones by shadow taps (0, 1, 2) and surface (plain,
   // surface, surface with detail).

@@ -168,6 +168,7 @@ void NpcAi::OnActivate() {
   for (auto* c : gameObject().GetComponentsInChildren<physics::Collider>(true))
     ownColliders_.emplace_back(c);
   ignoreScratch_.reserve(ownColliders_.size());
+  sightMemo_.Reserve(ownColliders_.size());
   auto& noise = engine().Get<NoiseEvents>();
   noise.Listen(*this);
   thinkSlot_ = noise.NextThinkSlot();

@@ -6,6 +6,7 @@
 #include "platform/physics/LineQuery.h"
 #include "platform/physics/RaycastHit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,6 +17,8 @@ class LineMemo {
  public:
   // Forgets the answer: the next cast is made in full.
   void Clear() { valid_ = false; }
+  // Room for an ignore list of `count` bodies, so that remembering one allocates nothing mid-game.
+  void Reserve(std::size_t count) { ignore_.reserve(count); }
 
  private:
   friend class World;

@@ -539,11 +539,14 @@ void Engine::SortByOrder(std::vector<Component*>& list) {
   });
 }
 
-void Engine::OnHierarchyActivated(GameObject& object) {
+Engine::ActivationScratch& Engine::EnterScratch() {
   if (activationScratch_.size() <= activationDepth_)
     activationScratch_.push_back(std::make_unique<ActivationScratch>());
-  ActivationScratch& scratch = *activationScratch_[activationDepth_];
-  ++activationDepth_;
+  return *activationScratch_[activationDepth_++];
+}
+
+void Engine::OnHierarchyActivated(GameObject& object) {
+  ActivationScratch& scratch = EnterScratch();
   std::vector<Component*>& batch = scratch.batch;
   std::vector<Ref<Component>>& refs = scratch.refs;
   batch.clear();
@@ -561,7 +564,7 @@ void Engine::OnHierarchyActivated(GameObject& object) {
     if (c && c->created_) Activate(*c);
   }
   refs.clear();  // no reference outlives the activation
-  --activationDepth_;
+  LeaveScratch();
 }
 
 void Engine::Activate(Component& c) {
@@ -593,10 +596,7 @@ void Engine::CollectDeactivating(GameObject& object, std::vector<Component*>& ou
 void Engine::OnHierarchyDeactivated(GameObject& object) {
   // Everything under `object` that was active in the hierarchy just stopped being so; sequences end too.
   // The lists are the activation's scratch (a pool's recycled copy is deactivated every spawn).
-  if (activationScratch_.size() <= activationDepth_)
-    activationScratch_.push_back(std::make_unique<ActivationScratch>());
-  ActivationScratch& scratch = *activationScratch_[activationDepth_];
-  ++activationDepth_;
+  ActivationScratch& scratch = EnterScratch();
   std::vector<Component*>& batch = scratch.batch;
   std::vector<Ref<Component>>& refs = scratch.refs;
   batch.clear();
@@ -608,7 +608,7 @@ void Engine::OnHierarchyDeactivated(GameObject& object) {
   for (auto& r : refs)
     if (Component* c = r.Get()) StopSequences(*c, {}, true);
   refs.clear();
-  --activationDepth_;
+  LeaveScratch();
 }
 
 void Engine::OnComponentAttached(Component& c, std::type_index type) {

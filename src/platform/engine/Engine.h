@@ -289,14 +289,18 @@ class Engine {
   void Settle(HookList& list) const;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> startScratch_;  // the round being started, kept for its capacity
-  // Scratch of OnHierarchyActivated, one pair per nesting level (a component's OnCreate or OnActivate
-  // may activate another hierarchy), kept so that spawning from a pool allocates nothing.
+  // Scratch of OnHierarchyActivated and OnHierarchyDeactivated, one pair per nesting level (a component's
+  // OnCreate or OnActivate may activate another hierarchy), kept so that spawning from a pool allocates
+  // nothing.
   struct ActivationScratch {
     std::vector<Component*> batch;
     std::vector<Ref<Component>> refs;
   };
   std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
   std::size_t activationDepth_ = 0;
+  // The scratch of the (de)activation now starting, one level deeper; LeaveScratch() at its end.
+  ActivationScratch& EnterScratch();
+  void LeaveScratch() { --activationDepth_; }
 
   std::vector<Timer> timers_;  // a heap ordered by TimerLater
   std::uint64_t timerSerial_ = 0;
